@@ -1,0 +1,57 @@
+// Parsing of the global options and the command word.
+#include "host/cli/command_line.h"
+
+namespace vlhost {
+
+const char* const kUsage =
+    "usage: vlhost [--host 8|9|10] [--prefs FILE] [--module PATH] [--reload-each-message] COMMAND\n"
+    "commands:\n"
+    "  about            print the plug-in's about box\n";
+
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string* error) {
+  CommandLine line;
+  int i = 1;
+  auto value = [&](const std::string& option) -> std::optional<std::string> {
+    if (i + 1 >= argc) {
+      *error = option + " needs a value";
+      return std::nullopt;
+    }
+    return std::string(argv[++i]);
+  };
+  for (; i < argc; i++) {
+    std::string arg = argv[i];
+    if (arg == "--host") {
+      auto v = value(arg);
+      if (!v) return std::nullopt;
+      if (*v != "8" && *v != "9" && *v != "10") {
+        *error = "--host must be 8, 9 or 10, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      line.hostVersion = std::stoi(*v);
+    } else if (arg == "--prefs") {
+      auto v = value(arg);
+      if (!v) return std::nullopt;
+      line.prefsPath = *v;
+    } else if (arg == "--module") {
+      auto v = value(arg);
+      if (!v) return std::nullopt;
+      line.modulePath = *v;
+    } else if (arg == "--reload-each-message") {
+      line.reloadBetweenMessages = true;
+    } else if (arg.rfind("--", 0) == 0) {
+      *error = "unknown option " + arg;
+      return std::nullopt;
+    } else {
+      break;
+    }
+  }
+  if (i >= argc) {
+    *error = "no command given";
+    return std::nullopt;
+  }
+  line.command = argv[i++];
+  for (; i < argc; i++) line.arguments.push_back(argv[i]);
+  return line;
+}
+
+}  // namespace vlhost

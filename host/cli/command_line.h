@@ -1,0 +1,25 @@
+// The vlhost command line: global options, then one command with its own
+// arguments.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vlhost {
+
+struct CommandLine {
+  int hostVersion = 10;
+  std::filesystem::path prefsPath;
+  std::filesystem::path modulePath;
+  bool reloadBetweenMessages = false;
+  std::string command;
+  std::vector<std::string> arguments;
+};
+
+// Parses argv; on bad usage returns none and sets `error`.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string* error);
+
+extern const char* const kUsage;
+
+}  // namespace vlhost

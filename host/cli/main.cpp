@@ -1,0 +1,57 @@
+// vlhost: the host workbench on the command line.
+//
+// Exit status: 0 success; 1 the plug-in reported an error or did not give back
+// what it took; 2 bad usage, or a module or document that cannot be read.
+#include <iostream>
+
+#include "host/cli/command_line.h"
+#include "host/workbench/workbench.h"
+
+namespace {
+
+constexpr int kExitPluginError = 1;
+constexpr int kExitUsage = 2;
+
+int RunAbout(vlhost::Workbench& bench, const vlhost::CommandLine& line) {
+  if (!line.arguments.empty()) {
+    std::cerr << "vlhost: about takes no arguments\n" << vlhost::kUsage;
+    return kExitUsage;
+  }
+  VLErr rc = bench.Start();
+  if (rc == kNoErr) rc = bench.ShowAbout();
+  VLErr stopRc = bench.Stop();
+  return rc || stopRc ? kExitPluginError : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto line = vlhost::ParseCommandLine(argc, argv, &error);
+  if (!line) {
+    std::cerr << "vlhost: " << error << "\n" << vlhost::kUsage;
+    return kExitUsage;
+  }
+  if (line->command != "about") {
+    std::cerr << "vlhost: unknown command \"" << line->command << "\"\n" << vlhost::kUsage;
+    return kExitUsage;
+  }
+
+  vlhost::WorkbenchOptions options;
+  options.host.hostVersion = line->hostVersion;
+  options.host.reloadBetweenMessages = line->reloadBetweenMessages;
+  options.modulePath = line->modulePath;
+  try {
+    vlhost::Workbench bench(options);
+    int status = RunAbout(bench, *line);
+    std::string leaks = bench.LeakReport();
+    if (!leaks.empty()) {
+      std::cerr << "vlhost: the plug-in did not give back what it took: " << leaks << "\n";
+      return kExitPluginError;
+    }
+    return status;
+  } catch (const vlhost::ModuleError& e) {
+    std::cerr << "vlhost: " << e.what() << "\n";
+    return kExitUsage;
+  }
+}

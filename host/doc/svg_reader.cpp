@@ -1,0 +1,729 @@
+// Reading SVG files into documents.
+//
+// Format notes (the writer in svg_writer.cpp follows the same rules):
+// - Coordinates: document points, y up. The root's width/height (units mm, cm,
+//   in, px = 0.75 pt, pt, pc, Q; none = px) give the page size, its viewBox and
+//   preserveAspectRatio (default xMidYMid meet) the user space; every transform
+//   (matrix, translate, scale, rotate with centre, skewX/Y, nested) is baked into
+//   anchors, so a document point is y = page height − SVG y. Without width/height
+//   the viewBox size in px is the page; without both, the content's extent is.
+// - Layers: each top-level <g inkscape:groupmode="layer"> is a layer titled by
+//   inkscape:label (else its id). The first layer of the host is the topmost,
+//   which is the LAST layer group in the file. Hidden = display:none on the
+//   group, locked = sodipodi:insensitive="true", not printing =
+//   vlhost:printing="false" (namespace urn:vlhost). A file without layer groups
+//   puts its content into one layer "Layer 1"; drawable elements outside the
+//   layers of a layered file go into one extra layer.
+// - Art: <g>, <a>, <switch>, nested <svg> and <use> (clones expanded inside a
+//   group of the use's id) are groups; <path> is a path, or a compound path when
+//   its data has several subpaths; rect (rounded corners), circle, ellipse,
+//   line, polyline and polygon are paths; <image> with a base64 PNG/JPEG data
+//   URI or a file next to the document is raster art. Everything else drawable
+//   (text above all) is kept as it is and written back unchanged, inside a
+//   wrapper <g vlhost:wrapper="true"> carrying the transform it had; reading
+//   takes the wrapper's transform and makes no group of it.
+// - Styles: fill, stroke, width, dash, opacity, caps, joins, fill rule, from
+//   presentation attributes, <style> rules (type, .class, #id, compound and
+//   descendant selectors, grouped selectors; by specificity, then order) and the
+//   style attribute, inherited through groups. Hidden art is display:none,
+//   locked art sodipodi:insensitive="true".
+// - Tags: attributes in the namespace urn:vlhost:tags (tag:VL3D_Dir="outside").
+// - Ids: every element's id is kept on its art.
+// - Bad input is rejected with "FILE: problem" and no document: a missing or
+//   unreadable file, a file over 64 MB, malformed XML, a root that is not <svg>,
+//   an unknown unit in the root's width or height, a bad viewBox, a non-finite
+//   number, or a coordinate beyond ±1e7 pt (which the plug-in's 32-bit floats
+//   cannot carry exactly). Repairable faults give a warning instead: path data
+//   with garbage is drawn up to the error, as browsers do; an element with an
+//   unknown unit or bad geometry is skipped; an image that cannot be decoded is
+//   kept unmodelled; an invalid transform is ignored. Paths of any number of
+//   anchors are kept.
+#include "svg_reader.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "file_io.h"
+#include "image_codec.h"
+#include "path_data.h"
+#include "svg_style.h"
+
+namespace vlhost {
+
+namespace {
+
+constexpr double kMaxCoordinate = 1e7;
+
+struct Failure {
+  std::string message;
+};
+
+std::string_view LocalName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+// Prefixes bound to the namespaces the reader looks at.
+struct Prefixes {
+  std::string inkscape = "inkscape", sodipodi = "sodipodi", tag = "tag", host = "vlhost",
+              xlink = "xlink";
+  void Declare(pugi::xml_node el) {
+    for (auto a : el.attributes()) {
+      std::string_view n = a.name();
+      if (n.rfind("xmlns:", 0) != 0) continue;
+      std::string prefix(n.substr(6));
+      std::string_view uri = a.value();
+      if (uri == kInkscapeNamespace) inkscape = prefix;
+      else if (uri == kSodipodiNamespace) sodipodi = prefix;
+      else if (uri == kTagNamespace) tag = prefix;
+      else if (uri == kHostNamespace) host = prefix;
+      else if (uri == kXlinkNamespace) xlink = prefix;
+    }
+  }
+};
+
+const char* Attr(pugi::xml_node el, const std::string& prefix, const char* local) {
+  return el.attribute((prefix + ":" + local).c_str()).as_string(nullptr);
+}
+
+bool ParseNumbers(std::string_view s, std::vector<double>* out, bool* nonFinite) {
+  out->clear();
+  std::string t(s);
+  for (char& c : t)
+    if (c == ',') c = ' ';
+  const char* p = t.c_str();
+  while (*p) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    if (!*p) break;
+    char* end = nullptr;
+    double v = std::strtod(p, &end);
+    if (end == p) return false;
+    if (!std::isfinite(v)) *nonFinite = true;
+    out->push_back(v);
+    p = end;
+  }
+  return true;
+}
+
+class Reader {
+ public:
+  Reader(const std::string& name, const std::string& baseDir) : name_(name), baseDir_(baseDir) {}
+
+  std::unique_ptr<Document> Read(std::string_view text, std::vector<std::string>* warnings);
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) { throw Failure{name_ + ": " + why}; }
+  void Warn(pugi::xml_node el, const std::string& why) {
+    std::string where = "<" + std::string(LocalName(el.name())) + ">";
+    if (const char* id = el.attribute("id").as_string(nullptr)) where += " id \"" + std::string(id) + "\"";
+    warnings_.push_back(name_ + ": " + where + ": " + why);
+  }
+
+  void CollectIds(pugi::xml_node el);
+  void SetUpRoot(pugi::xml_node root);
+  Matrix ParseTransform(pugi::xml_node el, const char* attr);
+  ComputedStyle StyleOf(pugi::xml_node el, const ComputedStyle& parent);
+  void Visit(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& parentStyle);
+  void VisitChildren(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& style);
+  Art* NewArt(ArtType t, Art* parent, pugi::xml_node el, const ComputedStyle& s);
+  void MakePath(pugi::xml_node el, Art* parent, std::vector<Subpath> sp, const Matrix& ctm,
+                const ComputedStyle& s);
+  bool ShapeSubpaths(pugi::xml_node el, std::string_view name, std::vector<Subpath>* out);
+  void MakeImage(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& s);
+  void MakeForeign(pugi::xml_node el, Art* parent, const Matrix& ctm);
+  bool Length(pugi::xml_node el, const char* attr, double percentOf, double dflt, double* v);
+  Point Map(const Matrix& m, Point p) {
+    Point q = m.Apply(p);
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) Fail("non-finite coordinate");
+    if (std::fabs(q.x) > kMaxCoordinate || std::fabs(q.y) > kMaxCoordinate)
+      Fail("coordinate out of range (beyond ±1e7 pt)");
+    return q;
+  }
+  void ApplyTags(pugi::xml_node el, Art* a);
+  static std::string Xml(pugi::xml_node el) {
+    std::ostringstream os;
+    el.print(os, "", pugi::format_raw);
+    return os.str();
+  }
+
+  std::string name_, baseDir_;
+  std::vector<std::string> warnings_;
+  std::unique_ptr<Document> doc_;
+  StyleSheet sheet_;
+  Prefixes ns_;
+  std::unordered_map<std::string, pugi::xml_node> ids_;
+  std::vector<ElementKey> chain_;
+  std::unordered_set<const void*> useStack_;
+  Matrix root_;
+  double vbWidth_ = 0, vbHeight_ = 0;
+  bool flipLater_ = false;
+};
+
+void Reader::CollectIds(pugi::xml_node el) {
+  for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (const char* id = c.attribute("id").as_string(nullptr)) ids_.emplace(id, c);
+    if (LocalName(c.name()) == "style") sheet_.Add(c.text().get());
+    CollectIds(c);
+  }
+}
+
+bool Reader::Length(pugi::xml_node el, const char* attr, double percentOf, double dflt, double* v) {
+  const char* s = el.attribute(attr).as_string(nullptr);
+  if (!s) {
+    *v = dflt;
+    return true;
+  }
+  std::string err;
+  if (!ParseLength(s, percentOf, v, &err)) {
+    Warn(el, std::string(attr) + ": " + err + "; element skipped");
+    return false;
+  }
+  return true;
+}
+
+void Reader::SetUpRoot(pugi::xml_node root) {
+  double vb[4] = {0, 0, 0, 0};
+  bool hasViewBox = false;
+  if (const char* s = root.attribute("viewBox").as_string(nullptr)) {
+    std::vector<double> n;
+    bool nonFinite = false;
+    if (!ParseNumbers(s, &n, &nonFinite) || n.size() != 4 || nonFinite || n[2] <= 0 || n[3] <= 0)
+      Fail("bad viewBox \"" + std::string(s) + "\"");
+    std::copy(n.begin(), n.end(), vb);
+    hasViewBox = true;
+  }
+  auto side = [&](const char* attr, double vbSide) -> double {  // in points; 0 when unknown
+    const char* s = root.attribute(attr).as_string(nullptr);
+    std::string_view t = s ? s : "";
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (t.empty() || t.back() == '%') return hasViewBox ? vbSide * 0.75 : 0;
+    double v;
+    std::string err;
+    if (!ParseLength(t, 0, &v, &err)) Fail("root " + std::string(attr) + ": " + err);
+    if (!std::isfinite(v) || v <= 0 || v > kMaxCoordinate) Fail("bad page " + std::string(attr) + " \"" + std::string(t) + "\"");
+    return v * 0.75;
+  };
+  double w = side("width", vb[2]), h = side("height", vb[3]);
+  if (hasViewBox) {
+    if (w == 0) w = h ? h * vb[2] / vb[3] : vb[2] * 0.75;
+    if (h == 0) h = w * vb[3] / vb[2];
+    std::string par = root.attribute("preserveAspectRatio").as_string("xMidYMid meet");
+    double sx = w / vb[2], sy = h / vb[3];
+    double ax = 0.5, ay = 0.5;
+    if (par.find("none") != std::string::npos) {
+      ax = ay = 0;
+    } else {
+      double s = par.find("slice") != std::string::npos ? std::max(sx, sy) : std::min(sx, sy);
+      sx = sy = s;
+      if (par.find("xMin") != std::string::npos) ax = 0;
+      if (par.find("xMax") != std::string::npos) ax = 1;
+      if (par.find("YMin") != std::string::npos) ay = 0;
+      if (par.find("YMax") != std::string::npos) ay = 1;
+    }
+    root_ = Matrix::Translate((w - vb[2] * sx) * ax - vb[0] * sx, (h - vb[3] * sy) * ay - vb[1] * sy) *
+            Matrix::Scale(sx, sy);
+    vbWidth_ = vb[2];
+    vbHeight_ = vb[3];
+  } else {
+    root_ = Matrix::Scale(0.75, 0.75);
+    vbWidth_ = w / 0.75;
+    vbHeight_ = h / 0.75;
+  }
+  if (w == 0 || h == 0) {
+    flipLater_ = true;  // page from the content's extent
+  } else {
+    doc_->SetPageSize(w, h);
+    root_ = Matrix{1, 0, 0, -1, 0, h} * root_;
+  }
+}
+
+Matrix Reader::ParseTransform(pugi::xml_node el, const char* attr) {
+  const char* s = el.attribute(attr).as_string(nullptr);
+  Matrix m;
+  if (!s) return m;
+  std::string_view t = s;
+  size_t i = 0;
+  auto bad = [&] {
+    Warn(el, std::string("invalid ") + attr + " \"" + s + "\" ignored");
+    return Matrix{};
+  };
+  while (true) {
+    while (i < t.size() && (std::isspace((unsigned char)t[i]) || t[i] == ',')) ++i;
+    if (i >= t.size()) break;
+    size_t open = t.find('(', i), close = t.find(')', i);
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return bad();
+    std::string fn(t.substr(i, open - i));
+    while (!fn.empty() && std::isspace((unsigned char)fn.back())) fn.pop_back();
+    std::vector<double> a;
+    bool nonFinite = false;
+    if (!ParseNumbers(t.substr(open + 1, close - open - 1), &a, &nonFinite)) return bad();
+    if (nonFinite) Fail("non-finite number in " + std::string(attr));
+    Matrix f;
+    size_t n = a.size();
+    if (fn == "matrix" && n == 6) f = {a[0], a[1], a[2], a[3], a[4], a[5]};
+    else if (fn == "translate" && (n == 1 || n == 2)) f = Matrix::Translate(a[0], n == 2 ? a[1] : 0);
+    else if (fn == "scale" && (n == 1 || n == 2)) f = Matrix::Scale(a[0], n == 2 ? a[1] : a[0]);
+    else if (fn == "rotate" && n == 1) f = Matrix::Rotate(a[0]);
+    else if (fn == "rotate" && n == 3)
+      f = Matrix::Translate(a[1], a[2]) * Matrix::Rotate(a[0]) * Matrix::Translate(-a[1], -a[2]);
+    else if (fn == "skewX" && n == 1) f = {1, 0, std::tan(a[0] * M_PI / 180), 1, 0, 0};
+    else if (fn == "skewY" && n == 1) f = {1, std::tan(a[0] * M_PI / 180), 0, 1, 0, 0};
+    else return bad();
+    m = m * f;
+    i = close + 1;
+  }
+  return m;
+}
+
+ComputedStyle Reader::StyleOf(pugi::xml_node el, const ComputedStyle& parent) {
+  ComputedStyle s = parent.Child();
+  Declarations decls;
+  for (std::string_view p : StyleProperties())
+    if (const char* v = el.attribute(std::string(p).c_str()).as_string(nullptr)) decls.emplace_back(p, v);
+  if (!sheet_.Empty()) {
+    Declarations css = sheet_.Match(chain_);
+    decls.insert(decls.end(), css.begin(), css.end());
+  }
+  if (const char* st = el.attribute("style").as_string(nullptr)) {
+    Declarations inline_ = ParseDeclarations(st);
+    decls.insert(decls.end(), inline_.begin(), inline_.end());
+  }
+  s.Apply(decls);
+  return s;
+}
+
+void Reader::ApplyTags(pugi::xml_node el, Art* a) {
+  std::string prefix = ns_.tag + ":";
+  for (auto at : el.attributes()) {
+    std::string_view n = at.name();
+    if (n.rfind(prefix, 0) == 0 && doc_->SetTag(a, n.substr(prefix.size()), at.value()))
+      Warn(el, "tag \"" + std::string(n) + "\" has a bad name; ignored");
+  }
+}
+
+Art* Reader::NewArt(ArtType t, Art* parent, pugi::xml_node el, const ComputedStyle& s) {
+  Art* a = nullptr;
+  doc_->NewArt(t, PaintOrder::InsideOnTop, parent, &a);
+  if (const char* id = el.attribute("id").as_string(nullptr)) doc_->SetArtId(a, id);
+  uint32_t attrs = 0;
+  if (s.displayNone || !s.visible) attrs |= kArtHidden;
+  if (std::string_view(Attr(el, ns_.sodipodi, "insensitive") ? Attr(el, ns_.sodipodi, "insensitive") : "") == "true")
+    attrs |= kArtLocked;
+  if (attrs) doc_->SetUserAttrs(a, attrs, attrs);
+  ApplyTags(el, a);
+  return a;
+}
+
+void Reader::MakePath(pugi::xml_node el, Art* parent, std::vector<Subpath> sp, const Matrix& ctm,
+                      const ComputedStyle& s) {
+  std::erase_if(sp, [](const Subpath& p) { return p.segs.empty(); });
+  if (sp.empty()) return;
+  for (Subpath& p : sp)
+    for (Segment& seg : p.segs) {
+      seg.p = Map(ctm, seg.p);
+      seg.in = Map(ctm, seg.in);
+      seg.out = Map(ctm, seg.out);
+    }
+  PathStyle style;
+  style.fill = s.fill;
+  style.fill.opacity = s.fillOpacity * s.opacity;
+  style.stroke = s.stroke;
+  style.stroke.opacity = s.strokeOpacity * s.opacity;
+  double scale = ctm.MeanScale();
+  style.strokeWidth = s.strokeWidth * scale;
+  for (double d : s.dash) style.dash.push_back(d * scale);
+  style.dashOffset = s.dashOffset * scale;
+  style.cap = s.cap;
+  style.join = s.join;
+  style.miterLimit = s.miterLimit;
+  style.evenOdd = s.evenOdd;
+  bool compound = sp.size() > 1;
+  Art* a = NewArt(compound ? ArtType::CompoundPath : ArtType::Path, parent, el, s);
+  auto fill = [&](Art* path, Subpath& p) {
+    doc_->InsertSegments(path, 0, p.segs);
+    doc_->SetClosed(path, p.closed);
+    doc_->SetStyle(path, style);
+  };
+  if (!compound) {
+    fill(a, sp[0]);
+    return;
+  }
+  doc_->SetStyle(a, style);
+  for (Subpath& p : sp) {
+    Art* member = nullptr;
+    doc_->NewArt(ArtType::Path, PaintOrder::InsideOnTop, a, &member);
+    fill(member, p);
+  }
+}
+
+bool Reader::ShapeSubpaths(pugi::xml_node el, std::string_view name, std::vector<Subpath>* out) {
+  const double k = 0.5522847498307936;  // cubic handle length of a quarter circle
+  auto line = [](Point p) { return Segment{p, p, p, true}; };
+  // An ellipse arc quarter by quarter, clockwise in SVG space from the right.
+  auto ellipse = [&](double cx, double cy, double rx, double ry) {
+    Subpath s;
+    s.closed = true;
+    Point pts[4] = {{cx + rx, cy}, {cx, cy + ry}, {cx - rx, cy}, {cx, cy - ry}};
+    Point tang[4] = {{0, ry * k}, {-rx * k, 0}, {0, -ry * k}, {rx * k, 0}};
+    for (int i = 0; i < 4; ++i)
+      s.segs.push_back({pts[i], {pts[i].x - tang[i].x, pts[i].y - tang[i].y},
+                        {pts[i].x + tang[i].x, pts[i].y + tang[i].y}, false});
+    out->push_back(std::move(s));
+  };
+  double W = vbWidth_, H = vbHeight_, D = std::sqrt((W * W + H * H) / 2);
+  if (name == "rect") {
+    double x, y, w, h, rx, ry;
+    if (!Length(el, "x", W, 0, &x) || !Length(el, "y", H, 0, &y) || !Length(el, "width", W, 0, &w) ||
+        !Length(el, "height", H, 0, &h) || !Length(el, "rx", W, -1, &rx) || !Length(el, "ry", H, -1, &ry))
+      return false;
+    if (w <= 0 || h <= 0) return true;  // not drawn
+    if (rx < 0) rx = ry;
+    if (ry < 0) ry = rx;
+    rx = std::clamp(rx, 0.0, w / 2);
+    ry = std::clamp(ry, 0.0, h / 2);
+    Subpath s;
+    s.closed = true;
+    if (rx == 0 || ry == 0) {
+      for (Point p : {Point{x, y}, Point{x + w, y}, Point{x + w, y + h}, Point{x, y + h}}) s.segs.push_back(line(p));
+    } else {
+      // Two anchors per corner, from the top edge's left end clockwise.
+      double hx = rx * k, hy = ry * k;
+      auto add = [&](Point p, Point in, Point outp) { s.segs.push_back({p, in, outp, true}); };
+      add({x + rx, y}, {x + rx - hx, y}, {x + rx, y});
+      add({x + w - rx, y}, {x + w - rx, y}, {x + w - rx + hx, y});
+      add({x + w, y + ry}, {x + w, y + ry - hy}, {x + w, y + ry});
+      add({x + w, y + h - ry}, {x + w, y + h - ry}, {x + w, y + h - ry + hy});
+      add({x + w - rx, y + h}, {x + w - rx + hx, y + h}, {x + w - rx, y + h});
+      add({x + rx, y + h}, {x + rx, y + h}, {x + rx - hx, y + h});
+      add({x, y + h - ry}, {x, y + h - ry + hy}, {x, y + h - ry});
+      add({x, y + ry}, {x, y + ry}, {x, y + ry - hy});
+    }
+    out->push_back(std::move(s));
+    return true;
+  }
+  if (name == "circle" || name == "ellipse") {
+    double cx, cy, rx, ry;
+    if (!Length(el, "cx", W, 0, &cx) || !Length(el, "cy", H, 0, &cy)) return false;
+    if (name == "circle") {
+      if (!Length(el, "r", D, 0, &rx)) return false;
+      ry = rx;
+    } else if (!Length(el, "rx", W, 0, &rx) || !Length(el, "ry", H, 0, &ry)) {
+      return false;
+    }
+    if (rx > 0 && ry > 0) ellipse(cx, cy, rx, ry);
+    return true;
+  }
+  if (name == "line") {
+    double x1, y1, x2, y2;
+    if (!Length(el, "x1", W, 0, &x1) || !Length(el, "y1", H, 0, &y1) || !Length(el, "x2", W, 0, &x2) ||
+        !Length(el, "y2", H, 0, &y2))
+      return false;
+    out->push_back({{line({x1, y1}), line({x2, y2})}, false});
+    return true;
+  }
+  // polyline, polygon
+  std::vector<double> n;
+  bool nonFinite = false;
+  bool ok = ParseNumbers(el.attribute("points").as_string(""), &n, &nonFinite);
+  if (nonFinite) Fail("non-finite number in points");
+  if (!ok) Warn(el, "garbage in points; read up to it");
+  if (n.size() % 2) {
+    Warn(el, "odd number of coordinates in points; the last one is ignored");
+    n.pop_back();
+  }
+  Subpath s;
+  s.closed = name == "polygon";
+  for (size_t i = 0; i + 1 < n.size(); i += 2) s.segs.push_back(line({n[i], n[i + 1]}));
+  out->push_back(std::move(s));
+  return true;
+}
+
+void Reader::MakeImage(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& s) {
+  const char* href = el.attribute("href").as_string(nullptr);
+  if (!href) href = Attr(el, ns_.xlink, "href");
+  double x, y, w, h;
+  if (!Length(el, "x", vbWidth_, 0, &x) || !Length(el, "y", vbHeight_, 0, &y) ||
+      !Length(el, "width", vbWidth_, 0, &w) || !Length(el, "height", vbHeight_, 0, &h))
+    return;
+  std::string why;
+  std::vector<uint8_t> bytes;
+  std::string_view ref = href ? href : "";
+  if (ref.empty()) {
+    why = "no image reference";
+  } else if (ref.rfind("data:", 0) == 0) {
+    size_t comma = ref.find(',');
+    std::string_view meta = ref.substr(0, comma);
+    if (comma == std::string_view::npos || meta.find(";base64") == std::string_view::npos)
+      why = "only base64 data URIs are read";
+    else if (!Base64Decode(ref.substr(comma + 1), &bytes))
+      why = "bad base64 data";
+  } else {
+    std::string path(ref.rfind("file://", 0) == 0 ? ref.substr(7) : ref);
+    if (!path.empty() && path[0] != '/') path = baseDir_ + "/" + path;
+    std::string data, err;
+    if (!ReadWholeFile(path, kMaxSvgBytes, &data, &err)) why = "image file " + path + ": " + err;
+    else bytes.assign(data.begin(), data.end());
+  }
+  Image img;
+  if (why.empty() && !DecodeImage(bytes, &img, &why)) why = "image: " + why;
+  if (why.empty() && (img.width <= 0 || img.height <= 0)) why = "empty image";
+  if (!why.empty()) {
+    Warn(el, why + "; kept unmodelled");
+    MakeForeign(el, parent, ctm);
+    return;
+  }
+  if (w <= 0 || h <= 0) {
+    // The intrinsic size when width or height is missing.
+    if (!el.attribute("width") && !el.attribute("height")) w = img.width, h = img.height;
+    else if (!el.attribute("width")) w = h * img.width / img.height;
+    else if (!el.attribute("height")) h = w * img.height / img.width;
+    if (w <= 0 || h <= 0) return;
+  }
+  double sx = w / img.width, sy = h / img.height, ox = 0, oy = 0;
+  std::string par = el.attribute("preserveAspectRatio").as_string("xMidYMid meet");
+  if (par.find("none") == std::string::npos) {
+    double sc = par.find("slice") != std::string::npos ? std::max(sx, sy) : std::min(sx, sy);
+    double ax = par.find("xMin") != std::string::npos ? 0 : par.find("xMax") != std::string::npos ? 1 : 0.5;
+    double ay = par.find("YMin") != std::string::npos ? 0 : par.find("YMax") != std::string::npos ? 1 : 0.5;
+    ox = (w - img.width * sc) * ax;
+    oy = (h - img.height * sc) * ay;
+    sx = sy = sc;
+  }
+  // Image space (col, −row) → pixel (col, row) → user space → document.
+  Matrix m = ctm * Matrix::Translate(x + ox, y + oy) * Matrix::Scale(sx, sy) * Matrix::Scale(1, -1);
+  for (Point p : {Point{0, 0}, Point{double(img.width), -double(img.height)}}) Map(m, p);
+  Art* a = NewArt(ArtType::Raster, parent, el, s);
+  RasterRecord rec{0, 0, img.width, img.height, img.channels};
+  doc_->SetRasterImage(a, rec, std::move(img.pixels));
+  doc_->SetRasterMatrix(a, m);
+}
+
+void Reader::MakeForeign(pugi::xml_node el, Art* parent, const Matrix& ctm) {
+  Art* a = nullptr;
+  doc_->NewArt(ArtType::Foreign, PaintOrder::InsideOnTop, parent, &a);
+  if (const char* id = el.attribute("id").as_string(nullptr)) doc_->SetArtId(a, id);
+  doc_->SetForeign(a, Xml(el), ctm);
+}
+
+void Reader::VisitChildren(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& style) {
+  for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) Visit(c, parent, ctm, style);
+}
+
+void Reader::Visit(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& parentStyle) {
+  std::string_view name = LocalName(el.name());
+  bool svgElement = std::strchr(el.name(), ':') == nullptr;
+  static const std::unordered_set<std::string_view> kNotDrawn = {
+      "defs", "symbol", "clipPath", "mask", "marker", "linearGradient", "radialGradient", "pattern",
+      "filter", "style", "script", "metadata", "title", "desc", "namedview"};
+  if (!svgElement || kNotDrawn.count(name)) {
+    // Definitions inside groups are kept where they are.
+    MakeForeign(el, parent, ctm);
+    return;
+  }
+  Prefixes saved = ns_;
+  ns_.Declare(el);
+  chain_.push_back({name, el.attribute("id").as_string(""), el.attribute("class").as_string("")});
+  ComputedStyle s = StyleOf(el, parentStyle);
+  Matrix m = ctm * ParseTransform(el, "transform");
+  const char* wrapper = Attr(el, ns_.host, "wrapper");
+  if (name == "g" && wrapper && std::string_view(wrapper) == "true") {
+    // The writer's wrapper of a kept element: its transform only, no group.
+    VisitChildren(el, parent, m, s);
+  } else if (name == "g" || name == "a" || name == "switch") {
+    Art* g = NewArt(ArtType::Group, parent, el, s);
+    VisitChildren(el, g, m, s);
+  } else if (name == "svg") {
+    double x, y, w, h;
+    if (Length(el, "x", vbWidth_, 0, &x) && Length(el, "y", vbHeight_, 0, &y) &&
+        Length(el, "width", vbWidth_, 0, &w) && Length(el, "height", vbHeight_, 0, &h)) {
+      Matrix inner = m * Matrix::Translate(x, y);
+      std::vector<double> vb;
+      bool nonFinite = false;
+      if (ParseNumbers(el.attribute("viewBox").as_string(""), &vb, &nonFinite) && vb.size() == 4 &&
+          !nonFinite && vb[2] > 0 && vb[3] > 0 && w > 0 && h > 0) {
+        double sc = std::min(w / vb[2], h / vb[3]);
+        inner = inner * Matrix::Translate((w - vb[2] * sc) / 2, (h - vb[3] * sc) / 2) * Matrix::Scale(sc, sc) *
+                Matrix::Translate(-vb[0], -vb[1]);
+      }
+      Art* g = NewArt(ArtType::Group, parent, el, s);
+      VisitChildren(el, g, inner, s);
+    }
+  } else if (name == "use") {
+    const char* href = el.attribute("href").as_string(nullptr);
+    if (!href) href = Attr(el, ns_.xlink, "href");
+    auto it = href && href[0] == '#' ? ids_.find(href + 1) : ids_.end();
+    double x, y;
+    if (it == ids_.end()) {
+      Warn(el, "reference \"" + std::string(href ? href : "") + "\" not found; skipped");
+    } else if (useStack_.count(it->second.internal_object()) || useStack_.size() > 16) {
+      Warn(el, "reference cycle; skipped");
+    } else if (Length(el, "x", vbWidth_, 0, &x) && Length(el, "y", vbHeight_, 0, &y)) {
+      useStack_.insert(it->second.internal_object());
+      Art* g = NewArt(ArtType::Group, parent, el, s);
+      Matrix inner = m * Matrix::Translate(x, y);
+      pugi::xml_node target = it->second;
+      if (LocalName(target.name()) == "symbol") VisitChildren(target, g, inner, s);
+      else Visit(target, g, inner, s);
+      // Clones carry no ids, so that every id names one object.
+      for (Art* c = g->FirstChild(); c; c = c->Above()) {
+        std::vector<Art*> stack{c};
+        while (!stack.empty()) {
+          Art* a = stack.back();
+          stack.pop_back();
+          doc_->SetArtId(a, "");
+          for (Art* k = a->FirstChild(); k; k = k->Above()) stack.push_back(k);
+        }
+      }
+      useStack_.erase(it->second.internal_object());
+    }
+  } else if (name == "path") {
+    PathData pd = ParsePathData(el.attribute("d").as_string(""));
+    if (pd.nonFinite) Fail("non-finite number in path data");
+    if (!pd.error.empty()) Warn(el, "path data: " + pd.error + "; drawn up to it");
+    MakePath(el, parent, std::move(pd.subpaths), m, s);
+  } else if (name == "rect" || name == "circle" || name == "ellipse" || name == "line" ||
+             name == "polyline" || name == "polygon") {
+    std::vector<Subpath> sp;
+    if (ShapeSubpaths(el, name, &sp)) MakePath(el, parent, std::move(sp), m, s);
+  } else if (name == "image") {
+    MakeImage(el, parent, m, s);
+  } else {
+    MakeForeign(el, parent, ctm);
+  }
+  chain_.pop_back();
+  ns_ = saved;
+}
+
+std::unique_ptr<Document> Reader::Read(std::string_view text, std::vector<std::string>* warnings) {
+  pugi::xml_document xml;
+  pugi::xml_parse_result r = xml.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+  if (!r) {
+    size_t line = 1 + size_t(std::count(text.begin(), text.begin() + std::min<ptrdiff_t>(r.offset, ptrdiff_t(text.size())), '\n'));
+    Fail(std::string("malformed XML at line ") + std::to_string(line) + ": " + r.description());
+  }
+  pugi::xml_node root = xml.document_element();
+  if (!root || LocalName(root.name()) != "svg")
+    Fail(std::string("not an SVG document (root element <") + (root ? root.name() : "") + ">)");
+  doc_ = std::make_unique<Document>();
+  doc_->SetFilePath(name_);
+  ns_.Declare(root);
+  for (auto a : root.attributes()) {
+    std::string_view n = a.name();
+    if (n.rfind("xmlns:", 0) == 0) doc_->Kept().namespaces.emplace_back(n.substr(6), a.value());
+  }
+  SetUpRoot(root);
+  CollectIds(root);
+
+  chain_.push_back({"svg", root.attribute("id").as_string(""), root.attribute("class").as_string("")});
+  ComputedStyle rootStyle = StyleOf(root, ComputedStyle{});
+  Matrix ctm = root_ * ParseTransform(root, "transform");
+
+  bool layered = false;
+  auto isLayer = [&](pugi::xml_node c) {
+    return LocalName(c.name()) == "g" && std::string_view(Attr(c, ns_.inkscape, "groupmode") ? Attr(c, ns_.inkscape, "groupmode") : "") == "layer";
+  };
+  for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && isLayer(c)) layered = true;
+  Layer* defaultLayer = doc_->LayerAt(0);
+  Layer* looseLayer = layered ? nullptr : defaultLayer;
+  struct States {
+    Layer* layer;
+    bool visible, editable, printing;
+  };
+  std::vector<States> states;
+  static const std::unordered_set<std::string_view> kDocumentLevel = {"defs", "style", "metadata", "namedview",
+                                                                      "title", "desc", "script"};
+  for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (kDocumentLevel.count(LocalName(c.name()))) {
+      doc_->Kept().definitions.push_back(Xml(c));
+      continue;
+    }
+    if (layered && isLayer(c)) {
+      Layer* l = nullptr;
+      doc_->InsertLayer(nullptr, PaintOrder::AboveAll, &l);
+      const char* label = Attr(c, ns_.inkscape, "label");
+      const char* id = c.attribute("id").as_string(nullptr);
+      doc_->SetLayerTitle(l, label ? label : id ? id : l->Title());
+      if (id) doc_->SetLayerId(l, id);
+      Prefixes saved = ns_;
+      ns_.Declare(c);
+      chain_.push_back({"g", c.attribute("id").as_string(""), c.attribute("class").as_string("")});
+      ComputedStyle s = StyleOf(c, rootStyle);
+      const char* insensitive = Attr(c, ns_.sodipodi, "insensitive");
+      const char* printing = Attr(c, ns_.host, "printing");
+      states.push_back({l, !s.displayNone, !(insensitive && std::string_view(insensitive) == "true"),
+                        !(printing && std::string_view(printing) == "false")});
+      s.displayNone = false;  // the layer's state, not its group's
+      ApplyTags(c, l->Group());
+      VisitChildren(c, l->Group(), ctm * ParseTransform(c, "transform"), s);
+      chain_.pop_back();
+      ns_ = saved;
+      continue;
+    }
+    if (!looseLayer) {
+      doc_->InsertLayer(nullptr, PaintOrder::AboveAll, &looseLayer);
+      warnings_.push_back(name_ + ": content outside the layers was put into layer \"" + looseLayer->Title() + "\"");
+    }
+    Visit(c, looseLayer->Group(), ctm, rootStyle);
+  }
+  if (layered) doc_->DeleteLayer(defaultLayer);
+
+  if (flipLater_) {
+    Rect all;
+    for (size_t i = 0; i < doc_->LayerCount(); ++i) all.Add(doc_->Bounds(doc_->LayerAt(i)->Group(), true));
+    double w = all.Empty() ? 612 : std::max(1.0, all.right), h = all.Empty() ? 792 : std::max(1.0, all.top);
+    doc_->SetPageSize(w, h);
+    for (size_t i = 0; i < doc_->LayerCount(); ++i)
+      doc_->TransformArt(doc_->LayerAt(i)->Group(), Matrix{1, 0, 0, -1, 0, h}, false);
+  }
+  for (const States& st : states) {
+    doc_->SetLayerVisible(st.layer, st.visible);
+    doc_->SetLayerEditable(st.layer, st.editable);
+    doc_->SetLayerPrinting(st.layer, st.printing);
+  }
+  doc_->SetCurrentLayer(doc_->LayerAt(0));
+  doc_->SetView({1, {doc_->PageWidth() / 2, doc_->PageHeight() / 2}});
+  doc_->TakeChanges();
+  *warnings = std::move(warnings_);
+  return std::move(doc_);
+}
+
+}  // namespace
+
+OpenResult ReadSvg(std::string_view text, const std::string& name, const std::string& baseDir) {
+  OpenResult res;
+  Reader reader(name, baseDir);
+  try {
+    res.doc = reader.Read(text, &res.warnings);
+  } catch (const Failure& f) {
+    res.doc.reset();
+    res.warnings.clear();
+    res.error = f.message;
+  } catch (const std::bad_alloc&) {
+    res.doc.reset();
+    res.error = name + ": out of memory";
+  }
+  return res;
+}
+
+OpenResult OpenSvg(const std::string& path) {
+  std::string data, err;
+  if (!ReadWholeFile(path, kMaxSvgBytes, &data, &err)) {
+    OpenResult res;
+    res.error = path + ": " + err;
+    return res;
+  }
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  return ReadSvg(data, path, dir.empty() ? "/" : dir);
+}
+
+}  // namespace vlhost

@@ -1,0 +1,36 @@
+// Opening SVG files as documents. The format rules are in svg_reader.cpp's header.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document.h"
+
+namespace vlhost {
+
+struct OpenResult {
+  std::unique_ptr<Document> doc;  // null when the file was rejected
+  std::string error;              // "FILE: problem" when rejected
+  std::vector<std::string> warnings;  // "FILE: what was skipped or repaired"
+};
+
+// Files larger than this are rejected before they are parsed.
+constexpr size_t kMaxSvgBytes = size_t(64) << 20;
+
+// Opens the file; the document's file path is `path`.
+OpenResult OpenSvg(const std::string& path);
+
+// Reads SVG text; `name` is used in messages and as the file path, `baseDir` to
+// find images given by relative file names.
+OpenResult ReadSvg(std::string_view text, const std::string& name, const std::string& baseDir);
+
+// Namespaces of the host's own attributes.
+constexpr const char* kTagNamespace = "urn:vlhost:tags";
+constexpr const char* kHostNamespace = "urn:vlhost";
+constexpr const char* kInkscapeNamespace = "http://www.inkscape.org/namespaces/inkscape";
+constexpr const char* kSodipodiNamespace = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
+constexpr const char* kXlinkNamespace = "http://www.w3.org/1999/xlink";
+constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
+
+}  // namespace vlhost

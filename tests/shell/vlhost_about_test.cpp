@@ -1,0 +1,74 @@
+// `vlhost about` and the command's exit status for bad modules and usage.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct CommandRun {
+  int status;
+  std::string out;  // stdout and stderr together
+};
+
+CommandRun RunVlhost(const std::string& arguments) {
+  std::string command = std::string(VL_VLHOST_PATH) + " " + arguments + " 2>&1";
+  CommandRun run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+struct AboutCase {
+  const char* host;
+  const char* productLine;
+};
+
+TEST(VlhostAbout, EachHostVersionNamesItsHost) {
+  const AboutCase cases[] = {
+      {"8", "VorLAP! 3D standard for Adobe Illustrator 8.0 PC version."},
+      {"9", "VorLAP! 3D standard for Adobe Illustrator 9.0 PC version."},
+      {"10", "VorLAP! 3D standard for Adobe Illustrator 10.0 PC version."},
+  };
+  for (const auto& c : cases) {
+    CommandRun run = RunVlhost(std::string("--host ") + c.host + " about");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find(std::string(c.productLine) + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Ver 1.0.5\n"), std::string::npos) << run.out;
+  }
+}
+
+TEST(VlhostAbout, SurvivesUnloadAndReloadBetweenMessages) {
+  CommandRun run = RunVlhost("--reload-each-message about");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("Ver 1.0.5"), std::string::npos) << run.out;
+}
+
+TEST(VlhostAbout, BadModulesAndUsageExitWithTwoAndSayWhy) {
+  std::string garbage = ::testing::TempDir() + "/garbage.so";
+  std::ofstream(garbage) << "this is not a module";
+  struct Case {
+    std::string arguments;
+    std::string says;
+  } cases[] = {
+      {"--module /nonexistent/Vorlap3D.so about", "no such file"},
+      {"--module " + garbage + " about", "no valid property list"},
+      {"--module " + std::string(VL_MODULE_WITHOUT_PROPERTIES) + " about", "no valid property list"},
+      {"--host 11 about", "--host must be 8, 9 or 10"},
+      {"", "no command given"},
+      {"frobnicate", "unknown command"},
+  };
+  for (const auto& c : cases) {
+    CommandRun run = RunVlhost(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << ": " << run.out;
+  }
+}
+
+}  // namespace
