@@ -30,6 +30,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "result_codes.h"
+
 namespace vlhost::rsrc {
 
 constexpr char kBlobMagic[8] = {'V', 'L', '3', 'D', 'R', 'S', 'R', 'C'};
@@ -38,10 +40,8 @@ constexpr uint32_t kHeaderSize = 16;
 constexpr uint32_t kDirectoryEntrySize = 16;
 constexpr std::string_view kSectionName = ".vl3d_rsrc";
 
-constexpr uint32_t MakeType(char a, char b, char c, char d) {
-  return ((uint32_t)(uint8_t)a << 24) | ((uint32_t)(uint8_t)b << 16) |
-         ((uint32_t)(uint8_t)c << 8) | (uint32_t)(uint8_t)d;
-}
+// Four characters as one code, the same convention as the result codes.
+constexpr uint32_t MakeType(char a, char b, char c, char d) { return (uint32_t)FourCC(a, b, c, d); }
 
 constexpr uint32_t kTypePropertyList = MakeType('P', 'I', 'P', 'L');
 constexpr uint32_t kTypeString = MakeType('S', 'T', 'R', ' ');

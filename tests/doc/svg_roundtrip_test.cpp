@@ -1,0 +1,189 @@
+// Save and reopen: layers, order, titles, states, geometry within 1e-4 pt,
+// styles, tags, ids, raster art and unmodelled elements survive; saving to a
+// folder that cannot be written fails without leaving a file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "svg_reader.h"
+#include "svg_writer.h"
+
+namespace vlhost {
+namespace {
+
+const char* kLayered = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+  xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+  xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"
+  xmlns:tag="urn:vlhost:tags" xmlns:vlhost="urn:vlhost" xmlns:foo="urn:example:foo"
+  width="210mm" height="148mm" viewBox="0 0 210 148">
+  <defs><linearGradient id="grad"><stop offset="0" stop-color="red"/></linearGradient></defs>
+  <style>.cut { stroke: #ff0000; fill: none; stroke-width: 0.3 }</style>
+  <g inkscape:groupmode="layer" inkscape:label="Artwork" id="art">
+    <rect id="panel" x="10" y="10" width="50" height="30" fill="#3366cc" fill-opacity="0.5"/>
+    <text id="label" x="20" y="30" transform="rotate(10)" foo:bar="1">Lid <tspan font-weight="bold">A</tspan></text>
+    <g id="grp" sodipodi:insensitive="true" tag:VL3D_Note="kept"><circle id="dot" cx="80" cy="20" r="5"/></g>
+  </g>
+  <g inkscape:groupmode="layer" inkscape:label="Crease" style="display:none" sodipodi:insensitive="true">
+    <path id="c1" d="M 10.12345,40 L 60.98765,40" style="stroke:#00ff00;stroke-dasharray:2,1;fill:none"
+      tag:VL3D_Dir="outside" tag:VL3D_Angle="-90"/>
+  </g>
+  <g inkscape:groupmode="layer" inkscape:label="Cut" vlhost:printing="false" transform="translate(1,2)">
+    <path id="outline" class="cut" d="M10 10 C 20 0 50 0 60 10 L 60 40 L 10 40 Z"/>
+    <path id="holes" class="cut" d="M0 0 h5 v5 z m10 10 h5 v5 z" style="display:none"/>
+  </g>
+</svg>)svg";
+
+// A document's content as text, geometry rounded to 1e-4 pt.
+std::string Describe(const Document& d) {
+  char buf[128];
+  std::string s;
+  std::snprintf(buf, sizeof buf, "page %.4f %.4f\n", d.PageWidth(), d.PageHeight());
+  s += buf;
+  for (size_t i = 0; i < d.LayerCount(); ++i) {
+    const Layer* l = d.LayerAt(i);
+    s += "layer '" + l->Title() + "' id=" + l->Id() + " v" + std::to_string(l->Visible()) + " e" +
+         std::to_string(l->Editable()) + " p" + std::to_string(l->Printing()) + "\n";
+    for (Art* a : d.LayerArtSet(l)) {
+      s += "  " + std::to_string(int(a->Type())) + " #" + a->Id() + " attrs" + std::to_string(a->UserAttrs());
+      for (auto& [k, v] : a->Tags()) s += " " + k + "=" + v;
+      if (a->Type() == ArtType::Path) {
+        s += a->Closed() ? " closed" : " open";
+        for (const Segment& g : a->Segments()) {
+          std::snprintf(buf, sizeof buf, " [%.4f %.4f|%.4f %.4f|%.4f %.4f]", g.p.x, g.p.y, g.in.x, g.in.y,
+                        g.out.x, g.out.y);
+          s += buf;
+        }
+      }
+      if (a->Type() == ArtType::Path || a->Type() == ArtType::CompoundPath) {
+        PathStyle st = d.StyleOf(a);
+        std::snprintf(buf, sizeof buf, " fill%d(%.3f %.3f %.3f %.3f) stroke%d(%.3f %.3f %.3f) w%.4f", st.fill.on,
+                      st.fill.color.r, st.fill.color.g, st.fill.color.b, st.fill.opacity, st.stroke.on,
+                      st.stroke.color.r, st.stroke.color.g, st.stroke.color.b, st.strokeWidth);
+        s += buf;
+        for (double v : st.dash) s += " dash" + std::to_string(v);
+        s += st.evenOdd ? " evenodd" : "";
+      }
+      if (a->Type() == ArtType::Foreign) {
+        Matrix m = a->ForeignMatrix();
+        std::snprintf(buf, sizeof buf, " m(%.4f %.4f %.4f %.4f %.4f %.4f)", m.a, m.b, m.c, m.d, m.tx, m.ty);
+        s += buf + std::string(" ") + a->ForeignXml();
+      }
+      s += "\n";
+    }
+  }
+  return s;
+}
+
+std::unique_ptr<Document> Reopen(const Document& d) {
+  OpenResult r = ReadSvg(WriteSvg(d), "saved.svg", ".");
+  EXPECT_EQ(r.error, "");
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
+  return std::move(r.doc);
+}
+
+TEST(SvgRoundTrip, LayeredDocumentReopensTheSame) {
+  OpenResult r = ReadSvg(kLayered, "layered.svg", ".");
+  ASSERT_EQ(r.error, "");
+  const std::string first = Describe(*r.doc);
+  // Sanity: the fixture reads as intended before comparing round trips.
+  EXPECT_NE(first.find("layer 'Cut' id= v1 e1 p0"), std::string::npos) << first;
+  EXPECT_NE(first.find("layer 'Crease' id= v0 e0 p1"), std::string::npos);
+  EXPECT_NE(first.find("VL3D_Angle=-90 VL3D_Dir=outside"), std::string::npos);
+  EXPECT_NE(first.find("#label"), std::string::npos);
+  auto again = Reopen(*r.doc);
+  EXPECT_EQ(Describe(*again), first);
+  // And stays the same on a second round.
+  EXPECT_EQ(Describe(*Reopen(*again)), first);
+  // Kept definitions are written back.
+  std::string svg = WriteSvg(*again);
+  EXPECT_NE(svg.find("linearGradient"), std::string::npos);
+  EXPECT_NE(svg.find("xmlns:foo=\"urn:example:foo\""), std::string::npos);
+  EXPECT_NE(svg.find("<tspan font-weight=\"bold\">A</tspan>"), std::string::npos);
+}
+
+TEST(SvgRoundTrip, EditedGeometryStylesAndRastersSurvive) {
+  Document d(300, 200);
+  Layer* l = d.LayerAt(0);
+  d.SetLayerTitle(l, "Crease");
+  Art* p = nullptr;
+  d.NewArt(ArtType::Path, PaintOrder::InsideOnTop, l->Group(), &p);
+  std::vector<Segment> segs = {{{10.123456, 20.000049}, {10.123456, 20.000049}, {30.5, 60.25}},
+                               {{100.0001, 50.5}, {80, 90}, {100.0001, 50.5}}};
+  d.InsertSegments(p, 0, segs);
+  PathStyle st;
+  st.fill.on = false;
+  st.stroke.on = true;
+  st.stroke.color = {0, 1, 0};
+  st.strokeWidth = 0.75;
+  st.dash = {3, 1.5};
+  d.SetStyle(p, st);
+  d.SetTag(p, "VL3D_Order", "2");
+  d.SetArtId(p, "crease7");
+  Art* r = nullptr;
+  d.NewArt(ArtType::Raster, PaintOrder::AboveAll, nullptr, &r);
+  d.SetRasterImage(r, {0, 0, 2, 2, 3}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30});
+  d.SetRasterMatrix(r, {0.5, 0, 0, 0.5, 40, 150});
+  auto again = Reopen(d);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Describe(*again), Describe(d));
+  Art* r2 = again->LayerAt(0)->Group()->LastChild();
+  ASSERT_EQ(r2->Type(), ArtType::Raster);
+  EXPECT_EQ(r2->Pixels(), r->Pixels());
+  Rect b1 = d.Bounds(r, false), b2 = again->Bounds(r2, false);
+  EXPECT_NEAR(b1.left, b2.left, 1e-4);
+  EXPECT_NEAR(b1.top, b2.top, 1e-4);
+  EXPECT_NEAR(b1.right, b2.right, 1e-4);
+  EXPECT_NEAR(b1.bottom, b2.bottom, 1e-4);
+}
+
+class SaveFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("vlsave-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SaveFailure, MissingFolder) {
+  Document d;
+  std::string err, path = (dir_ / "no" / "such" / "out.svg").string();
+  EXPECT_FALSE(SaveSvg(d, path, &err));
+  EXPECT_EQ(err.rfind(path + ": cannot write in", 0), 0u) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
+}
+
+TEST_F(SaveFailure, FailedRenameLeavesNoTemporaryFile) {
+  // The target is a folder: the temporary file is written, the rename fails.
+  std::filesystem::create_directory(dir_ / "taken.svg");
+  Document d;
+  std::string err;
+  EXPECT_FALSE(SaveSvg(d, (dir_ / "taken.svg").string(), &err));
+  EXPECT_NE(err.find("cannot replace the file"), std::string::npos) << err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "taken.svg"));
+}
+
+TEST_F(SaveFailure, FolderThatIsAFile) {
+  std::string file = (dir_ / "plain").string();
+  { std::ofstream(file) << "x"; }
+  Document d;
+  std::string err;
+  EXPECT_FALSE(SaveSvg(d, file + "/out.svg", &err));
+  EXPECT_NE(err.find("Not a directory"), std::string::npos) << err;
+}
+
+TEST_F(SaveFailure, SuccessLeavesOnlyTheFile) {
+  std::string path = (dir_ / "ok.svg").string();
+  Document d;
+  std::string err;
+  ASSERT_TRUE(SaveSvg(d, path, &err)) << err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  EXPECT_TRUE(OpenSvg(path).doc);
+}
+
+}  // namespace
+}  // namespace vlhost
