@@ -6,7 +6,7 @@
 #define VL_SUITE_TABLE(X)                                                   \
   X(sAccess, HostAccessSuite, "SP Access Suite", 3, 3, 3)                  \
   X(sBlocks, HostBlocksSuite, "SP Blocks Suite", 2, 2, 2)                  \
-  X(sMdMemory, HostMdMemorySuite, "AI MdMemory Suite", 1, 1, 1)            \
+  X(sMdMemory, HostArrayMemorySuite, "AI MdMemory Suite", 1, 1, 1)            \
   X(sContext, HostContextSuite, "AI Context Suite", 2, 2, 3)               \
   X(sMenu, HostMenuSuite, "AI Menu Suite", 6, 5, 7)                        \
   X(sTool, HostToolSuite, "AI Tool Suite", 8, 8, 9)                        \

@@ -8,7 +8,11 @@
 #include "shell/plugin_main.h"
 #include "shell/suite_bracket.h"
 #include "shell/suites.h"
-#include "ui/palettes.h"
+#include "ui/checker_palette.h"
+#include "ui/control_palette.h"
+#include "ui/display_palette.h"
+#include "ui/layer_map_palette.h"
+#include "ui/viewer_palette.h"
 
 PluginGlobals* gGlobals = nullptr;
 

@@ -32,4 +32,38 @@ enum { kViewerFrameWidth = 6, kViewerFrameHeight = 19 };
 VLErr InitViewEnvironment(ViewEnvironment* env);
 // Aspect pair and viewport of a drawing area of width × height pixels.
 void SetViewArea(ViewEnvironment* env, int32_t width, int32_t height);
+
+// The GL state every new context receives: shading, clear values, depth
+// test, material, light model and the eight lights (positions given under an
+// identity modelview, so they stay fixed to the viewer). Reads the view
+// environment, the display controls and the document data.
+void InitGLState();
+// Front and back ambient-and-diffuse material from the document data's colours.
+void ApplyMaterial();
+
+// The cameras. Each sets the projection and the modelview matrix and leaves
+// the modelview matrix selected. The model camera looks at the folded model
+// turned by `rotation` about its base point; the flat camera at the flat
+// layout face-on; the jittered camera is the model camera shifted by the
+// sub-pixel offset of accumulation pass `pass` of accumPasses.
+void SetModelCamera();
+void SetFlatCamera();
+void SetJitteredCamera(int32_t pass);
+
+// rotation = Rx(angleX) · Ry(angleY) · Rz(angleZ) · rotation: the new turn is
+// made about the viewer's axes. Computed without GL, so no context is needed.
+void RotateView(float angleX, float angleY, float angleZ);
 void ResetRotation();
+// The angles of an orientation preset (0..9; any other value gives the
+// preset 0 angles (20, 0, 0)).
+void OrientationPresetAngles(int32_t preset, float* angleX, float* angleY, float* angleZ);
+// Stores the preset's angles and makes the rotation exactly theirs; earlier
+// turns are discarded. The caller redraws.
+void ApplyOrientationPreset(int32_t preset);
+
+// The viewer's GL primitives that the scene draw uses.
+void ClearViewer();  // the colour buffer, then the depth buffer
+void SetClearColour(float red, float green, float blue, float alpha);
+void SwapViewerBuffers();  // of the viewer window's device context
+void EnableLighting();
+void DisableLighting();

@@ -6,7 +6,8 @@ namespace vlhost {
 const char* const kUsage =
     "usage: vlhost [--host 8|9|10] [--prefs FILE] [--module PATH] [--reload-each-message] COMMAND\n"
     "commands:\n"
-    "  about            print the plug-in's about box\n";
+    "  about            print the plug-in's about box\n"
+    "  script FILE      replay a host event script\n";
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string* error) {
   CommandLine line;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "host/cli/command_line.h"
+#include "host/cli/script_runner.h"
 #include "host/workbench/workbench.h"
 
 namespace {
@@ -32,7 +33,19 @@ int main(int argc, char** argv) {
     std::cerr << "vlhost: " << error << "\n" << vlhost::kUsage;
     return kExitUsage;
   }
-  if (line->command != "about") {
+  // A script is read and checked before the plug-in starts.
+  std::optional<vlhost::LoadedScript> script;
+  if (line->command == "script") {
+    if (line->arguments.size() != 1) {
+      std::cerr << "vlhost: script takes one file\n" << vlhost::kUsage;
+      return kExitUsage;
+    }
+    script.emplace();
+    if (!vlhost::LoadScript(line->arguments[0], &*script, &error)) {
+      std::cerr << "vlhost: " << error << "\n";
+      return kExitUsage;
+    }
+  } else if (line->command != "about") {
     std::cerr << "vlhost: unknown command \"" << line->command << "\"\n" << vlhost::kUsage;
     return kExitUsage;
   }
@@ -41,9 +54,10 @@ int main(int argc, char** argv) {
   options.host.hostVersion = line->hostVersion;
   options.host.reloadBetweenMessages = line->reloadBetweenMessages;
   options.modulePath = line->modulePath;
+  options.prefsPath = line->prefsPath.empty() ? vlhost::PreferenceSuite::DefaultPath() : line->prefsPath;
   try {
     vlhost::Workbench bench(options);
-    int status = RunAbout(bench, *line);
+    int status = script ? vlhost::RunScript(bench, *script) : RunAbout(bench, *line);
     std::string leaks = bench.LeakReport();
     if (!leaks.empty()) {
       std::cerr << "vlhost: the plug-in did not give back what it took: " << leaks << "\n";

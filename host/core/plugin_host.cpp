@@ -70,12 +70,15 @@ VLErr PluginHost::Send(const char* caller, const char* selector, HostMessageData
 }
 
 void PluginHost::EnterPlugin() {
-  if (depth_++ == 0 && onEnter_) onEnter_();
+  if (depth_++ > 0) return;
+  for (auto& hooks : entryHooks_)
+    if (hooks.onEnter) hooks.onEnter();
 }
 
 void PluginHost::LeavePlugin() {
   if (--depth_ > 0) return;
-  if (onLeave_) onLeave_();
+  for (auto it = entryHooks_.rbegin(); it != entryHooks_.rend(); ++it)
+    if (it->onLeave) it->onLeave();
   RunIdleWork();
 }
 

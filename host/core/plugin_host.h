@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "basic_suite.h"
 #include "host/core/block_memory.h"
@@ -60,12 +61,12 @@ class PluginHost {
   void LeavePlugin();
   int Depth() const { return depth_; }
 
-  // Called when the outermost entry into the plug-in begins and after it has
-  // returned (before queued work runs): the undo mark and the notifications
-  // hang here.
-  void SetEntryHooks(std::function<void()> onOutermostEnter, std::function<void()> onOutermostLeave) {
-    onEnter_ = std::move(onOutermostEnter);
-    onLeave_ = std::move(onOutermostLeave);
+  // Adds a pair of hooks called when the outermost entry into the plug-in
+  // begins and after it has returned (before queued work runs): the undo mark
+  // and the notifications hang here. Enter hooks run in the order they were
+  // added, leave hooks in the reverse order, so pairs nest. Either may be empty.
+  void AddEntryHooks(std::function<void()> onOutermostEnter, std::function<void()> onOutermostLeave) {
+    entryHooks_.push_back({std::move(onOutermostEnter), std::move(onOutermostLeave)});
   }
 
   // Runs `work` once no entry into the plug-in is open (at once if none is).
@@ -94,7 +95,10 @@ class PluginHost {
   int accessHeld_ = 0;
   bool started_ = false;
   std::deque<std::function<void()>> idleWork_;
-  std::function<void()> onEnter_, onLeave_;
+  struct EntryHooks {
+    std::function<void()> onEnter, onLeave;
+  };
+  std::vector<EntryHooks> entryHooks_;
   PluginHost* previous_;
 };
 

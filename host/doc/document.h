@@ -130,6 +130,8 @@ class Art {
   // The layer whose top-level group this is; null for every other art.
   Layer* OwnerLayer() const { return ownerLayer_; }
   const std::string& Id() const { return id_; }
+  // The element's class attribute as read (space-separated), written back on save.
+  const std::string& Class() const { return class_; }
   uint32_t UserAttrs() const { return attrs_; }
   bool Dead() const { return dead_; }
 
@@ -162,6 +164,7 @@ class Art {
   Layer* ownerLayer_ = nullptr;
   bool dead_ = false;
   std::string id_;
+  std::string class_;
   uint32_t attrs_ = 0;
   std::vector<Segment> segments_;
   bool closed_ = false;
@@ -243,6 +246,7 @@ class Document {
   Layer* LayerOfArt(const Art* a) const;
   VLErr SetUserAttrs(Art* a, uint32_t mask, uint32_t value);
   void SetArtId(Art* a, std::string id) { a->id_ = std::move(id); }
+  void SetArtClass(Art* a, std::string cls) { a->class_ = std::move(cls); }
   // Geometric bounds, or with `stroked` the area the stroke paints too. Hidden
   // members count unless `visibleOnly`.
   Rect Bounds(const Art* a, bool stroked, bool visibleOnly = false) const;

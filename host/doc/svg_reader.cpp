@@ -28,7 +28,7 @@
 //   style attribute, inherited through groups. Hidden art is display:none,
 //   locked art sodipodi:insensitive="true".
 // - Tags: attributes in the namespace urn:vlhost:tags (tag:VL3D_Dir="outside").
-// - Ids: every element's id is kept on its art.
+// - Ids and classes: every element's id and class attribute are kept on its art.
 // - Bad input is rejected with "FILE: problem" and no document: a missing or
 //   unreadable file, a file over 64 MB, malformed XML, a root that is not <svg>,
 //   an unknown unit in the root's width or height, a bad viewBox, a non-finite
@@ -311,6 +311,7 @@ Art* Reader::NewArt(ArtType t, Art* parent, pugi::xml_node el, const ComputedSty
   Art* a = nullptr;
   doc_->NewArt(t, PaintOrder::InsideOnTop, parent, &a);
   if (const char* id = el.attribute("id").as_string(nullptr)) doc_->SetArtId(a, id);
+  if (const char* cls = el.attribute("class").as_string(nullptr)) doc_->SetArtClass(a, cls);
   uint32_t attrs = 0;
   if (s.displayNone || !s.visible) attrs |= kArtHidden;
   if (std::string_view(Attr(el, ns_.sodipodi, "insensitive") ? Attr(el, ns_.sodipodi, "insensitive") : "") == "true")

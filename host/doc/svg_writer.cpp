@@ -34,19 +34,37 @@ std::string MatrixText(const Matrix& m) {
          Num(m.ty) + ")";
 }
 
-std::string StyleText(const PathStyle& s, bool hidden) {
+void AddProperty(std::string& t, const char* name, const std::string& v) {
+  if (!t.empty()) t += ';';
+  t += name;
+  t += ':';
+  t += v;
+}
+
+// Visibility and opacity. An element written with its class attribute meets the
+// kept style sheets again on reopen; it pins what those could change that the
+// written style leaves out (opacities are already baked into its paint), so that
+// they do not apply twice.
+std::string CascadeText(bool hidden, bool pinned) {
   std::string t;
-  auto prop = [&](const char* name, const std::string& v) {
-    if (!t.empty()) t += ';';
-    t += name;
-    t += ':';
-    t += v;
-  };
+  if (hidden) AddProperty(t, "display", "none");
+  if (!pinned) return t;
+  if (!hidden) {
+    AddProperty(t, "display", "inline");
+    AddProperty(t, "visibility", "visible");
+  }
+  AddProperty(t, "opacity", "1");
+  return t;
+}
+
+std::string StyleText(const PathStyle& s, bool hidden, bool pinned) {
+  std::string t;
+  auto prop = [&](const char* name, const std::string& v) { AddProperty(t, name, v); };
   prop("fill", s.fill.on ? Hex(s.fill.color) : "none");
-  if (s.fill.opacity != 1) prop("fill-opacity", Num(s.fill.opacity));
+  if (s.fill.opacity != 1 || pinned) prop("fill-opacity", Num(s.fill.opacity));
   prop("fill-rule", s.evenOdd ? "evenodd" : "nonzero");
   prop("stroke", s.stroke.on ? Hex(s.stroke.color) : "none");
-  if (s.stroke.opacity != 1) prop("stroke-opacity", Num(s.stroke.opacity));
+  if (s.stroke.opacity != 1 || pinned) prop("stroke-opacity", Num(s.stroke.opacity));
   prop("stroke-width", Num(s.strokeWidth));
   if (s.dash.empty()) {
     prop("stroke-dasharray", "none");
@@ -61,7 +79,8 @@ std::string StyleText(const PathStyle& s, bool hidden) {
   prop("stroke-linecap", kCaps[int(s.cap)]);
   prop("stroke-linejoin", kJoins[int(s.join)]);
   prop("stroke-miterlimit", Num(s.miterLimit));
-  if (hidden) prop("display", "none");
+  std::string cascade = CascadeText(hidden, pinned);
+  if (!cascade.empty()) t += ";" + cascade;
   return t;
 }
 
@@ -74,6 +93,7 @@ class Writer {
  private:
   void Common(pugi::xml_node el, const Art* a) {
     if (!a->Id().empty()) el.append_attribute("id") = a->Id().c_str();
+    if (!a->Class().empty()) el.append_attribute("class") = a->Class().c_str();
     if (a->UserAttrs() & kArtLocked) el.append_attribute("sodipodi:insensitive") = "true";
     for (const auto& [k, v] : a->Tags()) el.append_attribute(("tag:" + k).c_str()) = v.c_str();
   }
@@ -94,11 +114,13 @@ class Writer {
 
 void Writer::WriteArt(pugi::xml_node parent, const Art* a) {
   bool hidden = a->UserAttrs() & kArtHidden;
+  bool pinned = !a->Class().empty();
+  std::string cascade = CascadeText(hidden, pinned);
   switch (a->Type()) {
     case ArtType::Group: {
       pugi::xml_node g = parent.append_child("g");
       Common(g, a);
-      if (hidden) g.append_attribute("style") = "display:none";
+      if (!cascade.empty()) g.append_attribute("style") = cascade.c_str();
       for (const Art* c = a->FirstChild(); c; c = c->Above()) WriteArt(g, c);
       break;
     }
@@ -114,7 +136,7 @@ void Writer::WriteArt(pugi::xml_node parent, const Art* a) {
       pugi::xml_node p = parent.append_child("path");
       Common(p, a);
       p.append_attribute("d") = WritePathData(sp, flip_).c_str();
-      p.append_attribute("style") = StyleText(doc_.StyleOf(a), hidden).c_str();
+      p.append_attribute("style") = StyleText(doc_.StyleOf(a), hidden, pinned).c_str();
       break;
     }
     case ArtType::Raster: {
@@ -132,7 +154,7 @@ void Writer::WriteArt(pugi::xml_node parent, const Art* a) {
       im.append_attribute("preserveAspectRatio") = "none";
       im.append_attribute("transform") =
           MatrixText(flip_ * a->RasterMatrix() * Matrix::Scale(1, -1)).c_str();
-      if (hidden) im.append_attribute("style") = "display:none";
+      if (!cascade.empty()) im.append_attribute("style") = cascade.c_str();
       im.append_attribute("xlink:href") = ("data:image/png;base64," + Base64Encode(png)).c_str();
       break;
     }

@@ -3,6 +3,10 @@
 
 #include <unistd.h>
 
+#include <iostream>
+
+#include "host/platform/plat_timer.h"
+#include "host/suites/document_suites.h"
 #include "host/suites/suite_catalog.h"
 
 #ifndef VL_MODULE_DIR
@@ -11,12 +15,39 @@
 
 namespace vlhost {
 
-Workbench::Workbench(const WorkbenchOptions& options) : host_(options.host), dialogs_(host_) {
+Workbench::Workbench(const WorkbenchOptions& options)
+    : host_(options.host),
+      dialogs_(host_),
+      menus_(host_),
+      tools_(host_),
+      timers_(host_),
+      notifiers_(host_, app_),
+      preferences_(host_, options.prefsPath),
+      actions_(host_, app_),
+      contexts_(host_),
+      loop_(host_) {
+  PlatSetClockMode(options.virtualClock ? PLAT_CLOCK_VIRTUAL : PLAT_CLOCK_REAL);
   host_.LoadModule(options.modulePath.empty() ? DefaultModulePath(options.host.hostVersion)
                                               : options.modulePath);
   RegisterApplicationSuites(host_);
   dialogs_.RegisterSuites();
+  menus_.Register();
+  tools_.Register();
+  timers_.Register();
+  notifiers_.Register();
+  preferences_.Register();
+  actions_.Register();
+  contexts_.Register();
+  RegisterDocumentSuites(host_);
   ServeRemainingSuitesEmpty(host_);
+  // Leave hooks run in reverse order: the notifications go out last, once
+  // every other hook has closed the entry.
+  notifiers_.InstallHooks();
+  contexts_.InstallHooks();
+  InstallUndoHooks(host_);
+  loop_.AddSource(&timers_);
+  std::string error;
+  if (!preferences_.Load(&error)) std::cerr << "vlhost: " << error << "\n";
 }
 
 Workbench::~Workbench() {
@@ -40,8 +71,32 @@ std::filesystem::path Workbench::DefaultModulePath(int hostVersion) {
   return std::filesystem::path(VL_MODULE_DIR) / relative.substr(std::string("modules/").size());
 }
 
-VLErr Workbench::Start() { return host_.Startup(); }
+VLErr Workbench::Start() {
+  VLErr rc = host_.Startup();
+  if (rc == kNoErr) notifiers_.NotifyApplicationStarted();
+  return rc;
+}
+
 VLErr Workbench::ShowAbout() { return host_.About(); }
-VLErr Workbench::Stop() { return host_.Shutdown(); }
+
+VLErr Workbench::Stop() {
+  VLErr rc = host_.Shutdown();
+  std::string error;
+  if (!preferences_.Save(&error)) std::cerr << "vlhost: " << error << "\n";
+  return rc;
+}
+
+std::string Workbench::LeakReport() const {
+  std::string report = host_.LeakReport();
+  auto add = [&report](const std::string& more) {
+    if (more.empty()) return;
+    if (!report.empty()) report += "; ";
+    report += more;
+  };
+  add(contexts_.Report());
+  add(DocumentSuitesLeakReport());
+  if (actions_.LiveParams()) add("action parameter blocks not deleted: " + std::to_string(actions_.LiveParams()));
+  return report;
+}
 
 }  // namespace vlhost

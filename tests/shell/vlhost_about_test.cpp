@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,7 +14,9 @@ struct CommandRun {
 };
 
 CommandRun RunVlhost(const std::string& arguments) {
-  std::string command = std::string(VL_VLHOST_PATH) + " " + arguments + " 2>&1";
+  // Preferences of a test never touch the user's own file.
+  std::string prefs = ::testing::TempDir() + "/vlhost_about_prefs_" + std::to_string(getpid()) + ".ini";
+  std::string command = std::string(VL_VLHOST_PATH) + " --prefs " + prefs + " " + arguments + " 2>&1";
   CommandRun run{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -1,0 +1,91 @@
+// The script runner: the order of commands, their messages, the answers of
+// file dialogs and the plug-in's error dialogs.
+#include "host/cli/script_runner.h"
+
+#include <iostream>
+
+#include "host/doc/file_io.h"
+#include "host/workbench/workbench.h"
+
+namespace vlhost {
+namespace {
+
+constexpr size_t kMaxScriptBytes = 4 << 20;
+// The dialog through which the plug-in reports an error.
+constexpr const char* kErrorDialogName = "Error Dialog";
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Workbench& bench, std::filesystem::path scriptFile)
+    : bench_(bench), scriptFile_(std::move(scriptFile)) {
+  bench_.Dialogs().SetModalPresenter([this](const ADMDialog& dialog) {
+    if (dialog.name == kErrorDialogName) ++errorDialogs_;
+    return DialogManager::PresentHeadless(dialog);
+  });
+  bench_.Actions().SetFileChooser([this](const FileRequest& request) -> std::optional<std::filesystem::path> {
+    if (fileAnswers_.empty()) {
+      std::cerr << "vlhost: " << scriptFile_.string() << ": no file given for the " << request.action
+                << " dialog (use \"file PATH\" or \"file cancel\" before it); cancelled\n";
+      return std::nullopt;
+    }
+    FileAnswer answer = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    return answer.file;
+  });
+}
+
+ScriptRunner::~ScriptRunner() {
+  bench_.Dialogs().SetModalPresenter(DialogManager::PresentHeadless);
+  bench_.Actions().SetFileChooser(nullptr);
+}
+
+std::string ScriptRunner::Where(int line) const { return scriptFile_.string() + ":" + std::to_string(line); }
+
+std::filesystem::path ScriptRunner::Resolve(const std::string& path) const {
+  std::filesystem::path p(path);
+  return p.is_absolute() ? p : scriptFile_.parent_path() / p;
+}
+
+void ScriptRunner::QueueFileAnswer(std::optional<std::filesystem::path> file, int line) {
+  fileAnswers_.push_back({std::move(file), line});
+}
+
+void ScriptRunner::AfterHostAction() { bench_.Notifiers().DeliverChanges(); }
+
+int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+  int status = 0;
+  for (const ScriptCommand& command : commands) {
+    const int dialogsBefore = errorDialogs_;
+    ScriptStep step = command.verb->run(*this, command);
+    if (errorDialogs_ > dialogsBefore) {
+      std::cerr << Where(command.line) << ": the plug-in reported an error\n";
+      status = 1;
+    }
+    if (step.exitStatus) {
+      std::cerr << Where(command.line) << ": " << step.message << "\n";
+      return step.exitStatus;
+    }
+  }
+  for (const FileAnswer& unused : fileAnswers_)
+    std::cerr << Where(unused.line) << ": no file dialog took this answer\n";
+  return status;
+}
+
+bool LoadScript(const std::filesystem::path& file, LoadedScript* script, std::string* error) {
+  std::string text, why;
+  if (!ReadWholeFile(file.string(), kMaxScriptBytes, &text, &why)) {
+    *error = file.string() + ": " + why;
+    return false;
+  }
+  script->file = file;
+  return ReadScript(text, file.string(), ScriptVerbs(), &script->commands, error);
+}
+
+int RunScript(Workbench& bench, const LoadedScript& script) {
+  ScriptRunner runner(bench, script.file);
+  int status = bench.Start() ? 1 : runner.Run(script.commands);
+  VLErr stopRc = bench.Stop();
+  return status ? status : stopRc ? 1 : 0;
+}
+
+}  // namespace vlhost

@@ -1,0 +1,70 @@
+// Running an event script against a workbench (`vlhost script FILE`): the
+// commands run in order as a person's actions; what the host itself changes
+// (opening, selecting) is notified after each action. File dialogs take the
+// answers that `file` queued. Paths in a script are relative to its folder.
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/cli/script_reader.h"
+
+namespace vlhost {
+
+class Workbench;
+
+class ScriptRunner {
+ public:
+  // `scriptFile` names the script in messages; its folder resolves relative paths.
+  ScriptRunner(Workbench& bench, std::filesystem::path scriptFile);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  // Runs the commands in order, printing "FILE:LINE: ..." on stderr for each
+  // problem. A command that fails ends the script with its status; an error
+  // that the plug-in reported (its error dialog) makes the status 1 and the
+  // script goes on, as a person would after pressing OK. Returns 0, 1 or 2.
+  int Run(const std::vector<ScriptCommand>& commands);
+
+  // For the verbs.
+  Workbench& Bench() { return bench_; }
+  std::filesystem::path Resolve(const std::string& path) const;
+  // The answer for the next file dialog: a file, or none to cancel.
+  void QueueFileAnswer(std::optional<std::filesystem::path> file, int line);
+  // Delivers the notifications of what the host's own action changed.
+  void AfterHostAction();
+
+ private:
+  struct FileAnswer {
+    std::optional<std::filesystem::path> file;
+    int line;
+  };
+  std::string Where(int line) const;
+
+  Workbench& bench_;
+  std::filesystem::path scriptFile_;
+  std::deque<FileAnswer> fileAnswers_;
+  int errorDialogs_ = 0;
+};
+
+// The verbs of the event script.
+std::span<const ScriptVerb> ScriptVerbs();
+
+struct LoadedScript {
+  std::filesystem::path file;
+  std::vector<ScriptCommand> commands;
+};
+
+// Reads and checks a script file; false with a message naming the file (and
+// the line) when it cannot be read or has a bad line.
+bool LoadScript(const std::filesystem::path& file, LoadedScript* script, std::string* error);
+
+// Starts the plug-in, runs the script and stops the plug-in. Exit status as
+// ScriptRunner::Run; a failed start-up gives 1 without running the script.
+int RunScript(Workbench& bench, const LoadedScript& script);
+
+}  // namespace vlhost

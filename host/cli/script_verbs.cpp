@@ -1,0 +1,177 @@
+// The verbs of the event script: one row of the table each, with its argument
+// check and what it does. A new verb is a new row.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "host/cli/script_runner.h"
+#include "host/doc/rasterizer.h"
+#include "host/doc/svg_writer.h"
+#include "host/workbench/workbench.h"
+
+namespace vlhost {
+namespace {
+
+// Longest `run MS`: a day of clock time.
+constexpr double kMaxRunMs = 24.0 * 3600 * 1000;
+
+bool ParseNumber(const std::string& text, double* value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return !errno && *end == 0 && std::isfinite(*value);
+}
+
+std::string CheckNumbers(const std::vector<std::string>& args) {
+  double v;
+  for (const auto& a : args)
+    if (!ParseNumber(a, &v)) return "\"" + a + "\" is not a number";
+  return {};
+}
+
+std::string CheckRun(const std::vector<std::string>& args) {
+  double ms;
+  if (args[0] == "idle") return {};
+  if (!ParseNumber(args[0], &ms) || ms < 0 || ms > kMaxRunMs || ms != std::floor(ms))
+    return "run takes \"idle\" or a whole number of milliseconds up to a day, not \"" + args[0] + "\"";
+  return {};
+}
+
+std::string CheckPath(const std::vector<std::string>& args) {
+  return args[0].empty() ? "the file name is empty" : std::string();
+}
+
+// The current document, for verbs that need one.
+Document* Current(ScriptRunner& runner) { return runner.Bench().App().CurrentDocument(); }
+const char* const kNoDocument = "no document is open";
+
+ScriptStep Open(ScriptRunner& runner, const ScriptCommand& command) {
+  std::string error;
+  std::vector<std::string> warnings;
+  Document* doc = runner.Bench().App().OpenDocument(runner.Resolve(command.args[0]), &error, &warnings);
+  for (const auto& w : warnings) std::cerr << "vlhost: " << w << "\n";
+  if (!doc) return ScriptStep::Fail(error);
+  runner.AfterHostAction();
+  return ScriptStep::Ok();
+}
+
+ScriptStep Save(ScriptRunner& runner, const ScriptCommand& command) {
+  Document* doc = Current(runner);
+  if (!doc) return ScriptStep::Fail(kNoDocument);
+  std::string path = runner.Resolve(command.args[0]).string(), error;
+  if (!SaveSvg(*doc, path, &error)) return ScriptStep::Fail(error);
+  doc->SetFilePath(path);
+  return ScriptStep::Ok();
+}
+
+ScriptStep Close(ScriptRunner& runner, const ScriptCommand&) {
+  Document* doc = Current(runner);
+  if (!doc) return ScriptStep::Fail(kNoDocument);
+  runner.Bench().App().CloseDocument(doc);
+  runner.AfterHostAction();
+  return ScriptStep::Ok();
+}
+
+// Selecting art selects what it holds, as a click on a group does.
+void SelectWithMembers(Document& doc, Art* a) {
+  doc.SetUserAttrs(a, kArtSelected, kArtSelected);
+  for (Art* child = a->FirstChild(); child; child = child->Above()) SelectWithMembers(doc, child);
+}
+
+ScriptStep Select(ScriptRunner& runner, const ScriptCommand& command) {
+  Document* doc = Current(runner);
+  if (!doc) return ScriptStep::Fail(kNoDocument);
+  std::vector<Art*> chosen(command.args.size(), nullptr);
+  std::vector<Art*> selected;
+  doc->ForEachArtBottomUp([&](Art* a) {
+    if (a->UserAttrs() & kArtSelected) selected.push_back(a);
+    for (size_t i = 0; i < command.args.size(); ++i)
+      if (!a->OwnerLayer() && a->Id() == command.args[i]) chosen[i] = a;
+  });
+  for (size_t i = 0; i < chosen.size(); ++i)
+    if (!chosen[i]) return ScriptStep::Fail("no art with id \"" + command.args[i] + "\"");
+  for (Art* a : selected) doc->SetUserAttrs(a, kArtSelected, 0);
+  for (Art* a : chosen) SelectWithMembers(*doc, a);
+  runner.AfterHostAction();
+  return ScriptStep::Ok();
+}
+
+ScriptStep Menu(ScriptRunner& runner, const ScriptCommand& command) {
+  MenuSuite& menus = runner.Bench().Menus();
+  HostMenuItem* item = menus.FindCommand(command.args[0]);
+  if (!item) return ScriptStep::Fail("no menu item \"" + command.args[0] + "\"");
+  if (!item->enabled) return ScriptStep::Fail("menu item \"" + command.args[0] + "\" is disabled");
+  menus.Choose(item);
+  return ScriptStep::Ok();
+}
+
+ScriptStep Tool(ScriptRunner& runner, const ScriptCommand& command) {
+  ToolSuite& tools = runner.Bench().Tools();
+  HostTool* tool = tools.FindTool(command.args[0]);
+  if (!tool) return ScriptStep::Fail("no tool \"" + command.args[0] + "\"");
+  tools.Select(tool);
+  return ScriptStep::Ok();
+}
+
+ScriptStep Click(ScriptRunner& runner, const ScriptCommand& command) {
+  ToolSuite& tools = runner.Bench().Tools();
+  if (!tools.Selected()->owner) return ScriptStep::Fail("click needs a plug-in tool; choose one with \"tool\"");
+  double x = 0, y = 0;
+  ParseNumber(command.args[0], &x);
+  ParseNumber(command.args[1], &y);
+  tools.Click({static_cast<float>(x), static_cast<float>(y)});
+  return ScriptStep::Ok();
+}
+
+ScriptStep Run(ScriptRunner& runner, const ScriptCommand& command) {
+  EventLoop& loop = runner.Bench().Loop();
+  if (command.args[0] != "idle") {
+    double ms = 0;
+    ParseNumber(command.args[0], &ms);
+    loop.RunFor(static_cast<uint64_t>(ms));
+    return ScriptStep::Ok();
+  }
+  EventLoop::Outcome outcome = loop.RunUntilIdle();
+  if (!outcome.idle)
+    return ScriptStep::PluginFail("timers still due after " + std::to_string(outcome.elapsedMs) +
+                                  " ms of running; given up");
+  return ScriptStep::Ok();
+}
+
+ScriptStep DocumentPng(ScriptRunner& runner, const ScriptCommand& command) {
+  Document* doc = Current(runner);
+  if (!doc) return ScriptStep::Fail(kNoDocument);
+  std::string error;
+  if (!RenderDocumentPng(*doc, runner.Resolve(command.args[0]).string(), 72, &error))
+    return ScriptStep::Fail(error);
+  return ScriptStep::Ok();
+}
+
+ScriptStep File(ScriptRunner& runner, const ScriptCommand& command) {
+  if (command.args[0] == "cancel")
+    runner.QueueFileAnswer(std::nullopt, command.line);
+  else
+    runner.QueueFileAnswer(runner.Resolve(command.args[0]), command.line);
+  return ScriptStep::Ok();
+}
+
+const ScriptVerb kVerbs[] = {
+    {"open", "open PATH", 1, 1, CheckPath, Open},
+    {"save", "save PATH", 1, 1, CheckPath, Save},
+    {"close", "close", 0, 0, nullptr, Close},
+    {"select", "select [ID...]", 0, -1, nullptr, Select},
+    {"menu", "menu \"ITEM TEXT\"", 1, 1, nullptr, Menu},
+    {"tool", "tool \"TOOL NAME\"", 1, 1, nullptr, Tool},
+    {"click", "click X Y", 2, 2, CheckNumbers, Click},
+    {"run", "run idle|MS", 1, 1, CheckRun, Run},
+    {"document-png", "document-png PATH", 1, 1, CheckPath, DocumentPng},
+    {"file", "file PATH|cancel", 1, 1, CheckPath, File},
+};
+
+}  // namespace
+
+std::span<const ScriptVerb> ScriptVerbs() { return kVerbs; }
+
+}  // namespace vlhost

@@ -1,0 +1,118 @@
+// The `vlhost sort` command; see sort_command.h.
+#include "host/cli/sort_command.h"
+
+#include <iostream>
+#include <optional>
+
+#include "host/doc/file_io.h"
+#include "host/doc/svg_reader.h"
+#include "host/doc/svg_writer.h"
+#include "host/sort/dieline_sort.h"
+
+namespace vlhost {
+
+const char* const kSortUsage = "usage: vlhost sort DOC.svg -o OUT.svg [--rules FILE]\n";
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+struct SortArguments {
+  std::string document, output, rules;
+};
+
+std::optional<SortArguments> ParseSortArguments(const std::vector<std::string>& args, std::string* error) {
+  SortArguments a;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-o" || arg == "--rules") {
+      std::string& slot = arg == "-o" ? a.output : a.rules;
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        *error = arg + " needs a file name";
+        return std::nullopt;
+      }
+      if (!slot.empty()) {
+        *error = arg + " given twice";
+        return std::nullopt;
+      }
+      slot = args[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      *error = "unknown option \"" + arg + "\"";
+      return std::nullopt;
+    } else if (a.document.empty() && !arg.empty()) {
+      a.document = arg;
+    } else {
+      *error = "one document only (\"" + arg + "\")";
+      return std::nullopt;
+    }
+  }
+  if (a.document.empty()) *error = "no document given";
+  else if (a.output.empty()) *error = "no output file given (-o OUT.svg)";
+  else return a;
+  return std::nullopt;
+}
+
+void PrintHelp(std::ostream& out) {
+  out << kSortUsage << "\n"
+      << "Puts every path of a dieline drawn without layers into a layer \"Cut\", \"Crease\"\n"
+         "or \"Artwork\" (created when missing) by rules on stroke colour, dash pattern,\n"
+         "stroke width, class and id. Paths that no rule takes stay where they are; a\n"
+         "document that already has a cut or crease layer is written out unchanged.\n"
+         "--rules FILE replaces the built-in rules.\n\n"
+      << kSortRulesFormat << "\nBuilt-in rules:\n\n"
+      << kBuiltinSortRulesText;
+}
+
+}  // namespace
+
+int RunSortCommand(const std::vector<std::string>& arguments) {
+  return RunSortCommand(arguments, std::cout, std::cerr);
+}
+
+int RunSortCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    PrintHelp(out);
+    return 0;
+  }
+  std::string error;
+  auto args = ParseSortArguments(arguments, &error);
+  if (!args) {
+    err << "vlhost sort: " << error << "\n" << kSortUsage;
+    return kExitUsage;
+  }
+  SortRules loaded;
+  if (!args->rules.empty() && !LoadSortRules(args->rules, &loaded, &error)) {
+    err << "vlhost sort: " << error << "\n";
+    return kExitUsage;
+  }
+  const SortRules& rules = args->rules.empty() ? BuiltinSortRules() : loaded;
+
+  // The bytes are kept so that an already layered document goes out unchanged.
+  std::string text;
+  if (!ReadWholeFile(args->document, kMaxSvgBytes, &text, &error)) {
+    err << "vlhost sort: " << args->document << ": " << error << "\n";
+    return kExitUsage;
+  }
+  size_t slash = args->document.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : args->document.substr(0, slash);
+  OpenResult opened = ReadSvg(text, args->document, dir);
+  if (!opened.doc) {
+    err << "vlhost sort: " << opened.error << "\n";
+    return kExitUsage;
+  }
+  for (const std::string& w : opened.warnings) err << "vlhost sort: warning: " << w << "\n";
+
+  SortReport report = SortDocument(*opened.doc, rules);
+  bool saved = report.alreadyLayered ? WriteFileAtomically(args->output, text, &error)
+                                     : SaveSvg(*opened.doc, args->output, &error);
+  if (!saved) {
+    err << "vlhost sort: " << (report.alreadyLayered ? args->output + ": " : "") << error << "\n";
+    return kExitUsage;
+  }
+  out << args->document << " -> " << args->output << "\n";
+  for (const std::string& line : DescribeSort(report)) out << "  " << line << "\n";
+  for (const std::string& line : SortWarnings(report)) err << "vlhost sort: " << line << "\n";
+  return 0;
+}
+
+}  // namespace vlhost

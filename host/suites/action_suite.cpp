@@ -1,0 +1,130 @@
+// The document actions and "AI Action Manager Suite".
+#include "host/suites/action_suite.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/core/plugin_host.h"
+#include "host/doc/rasterizer.h"
+#include "host/doc/svg_writer.h"
+#include "host/suites/application.h"
+#include "host/suites/suite_version.h"
+
+namespace vlhost {
+namespace {
+
+ActionSuite* Actions() { return ActionSuite::Current(); }
+
+VLErr SuiteNewParams(HostActionParamsRef* params) {
+  if (!Actions() || !params) return kBadParameterErr;
+  return Actions()->NewParams(params);
+}
+
+VLErr SuiteDeleteParams(HostActionParamsRef params) {
+  if (!Actions()) return kBadParameterErr;
+  return Actions()->DeleteParams(params);
+}
+
+VLErr SuiteSetParamString(HostActionParamsRef params, const char* key, const char* value) {
+  if (!Actions() || !Actions()->Owns(params) || !key || !*key || !value) return kBadParameterErr;
+  params->strings[key] = value;
+  return kNoErr;
+}
+
+VLErr SuitePlayActionEvent(const char* eventName, int32_t dialogStatus, HostActionParamsRef params) {
+  if (!Actions() || !eventName || (params && !Actions()->Owns(params))) return kBadParameterErr;
+  return Actions()->Play(eventName, dialogStatus, params);
+}
+
+const HostActionManagerSuite kActionManagerSuite = {SuiteNewParams, SuiteDeleteParams,
+                                                    SuiteSetParamString, SuitePlayActionEvent};
+
+bool DialogShown(int32_t dialogStatus) {
+  return dialogStatus == kActionDialogOn || dialogStatus == kActionDialogPartial;
+}
+
+std::optional<std::filesystem::path> CancelHeadless(const FileRequest& request) {
+  std::fprintf(stderr, "vlhost: no file given for the %s dialog; cancelled\n", request.action.c_str());
+  return std::nullopt;
+}
+
+}  // namespace
+
+ActionSuite::ActionSuite(PluginHost& host, Application& app) : host_(host), app_(app) {}
+ActionSuite::~ActionSuite() = default;
+
+void ActionSuite::Register() {
+  const int v = host_.Options().hostVersion;
+  host_.Suites().Register("AI Action Manager Suite", SuiteVersionFor(v, "AI Action Manager Suite"),
+                          &kActionManagerSuite);
+}
+
+VLErr ActionSuite::NewParams(HostActionParams** out) {
+  params_.push_back(std::make_unique<HostActionParams>());
+  *out = params_.back().get();
+  return kNoErr;
+}
+
+VLErr ActionSuite::DeleteParams(HostActionParams* params) {
+  auto it = std::find_if(params_.begin(), params_.end(), [params](const auto& p) { return p.get() == params; });
+  if (it == params_.end()) return kBadParameterErr;
+  params_.erase(it);
+  return kNoErr;
+}
+
+bool ActionSuite::Owns(const HostActionParams* params) const {
+  return params && std::any_of(params_.begin(), params_.end(), [params](const auto& p) { return p.get() == params; });
+}
+
+VLErr ActionSuite::ChooseFile(const std::string& event, int32_t dialogStatus, const HostActionParams* params,
+                              const char* extension, std::filesystem::path* file) {
+  std::optional<std::filesystem::path> given;
+  if (params) {
+    auto it = params->strings.find(kActionParamFile);
+    if (it != params->strings.end() && !it->second.empty()) given = it->second;
+  }
+  if (!DialogShown(dialogStatus)) {
+    if (!given) return kBadParameterErr;
+    *file = *given;
+    return kNoErr;
+  }
+  FileRequest request{event, {}};
+  if (given) {
+    request.suggested = *given;
+  } else {
+    std::filesystem::path named = app_.CurrentDocument()->FilePath();
+    request.suggested = (named.empty() ? std::filesystem::path("Untitled") : named.stem()).string() + extension;
+  }
+  auto chosen = chooser_ ? chooser_(request) : CancelHeadless(request);
+  if (!chosen) return kUserCancelErr;
+  *file = *chosen;
+  return kNoErr;
+}
+
+VLErr ActionSuite::Play(const std::string& event, int32_t dialogStatus, const HostActionParams* params) {
+  if (event == kActionNewDocument) {
+    app_.NewDocument();
+    return kNoErr;
+  }
+  const bool isExport = event == kActionExportDocument, isSave = event == kActionSaveDocumentAs;
+  if (!isExport && !isSave && event != kActionCloseDocument) return kNotFoundErr;
+  Document* doc = app_.CurrentDocument();
+  if (!doc) return kNoDocumentErr;
+  if (event == kActionCloseDocument) {
+    app_.CloseDocument(doc);
+    return kNoErr;
+  }
+  std::filesystem::path file;
+  VLErr rc = ChooseFile(event, dialogStatus, params, isExport ? ".png" : ".svg", &file);
+  if (rc) return rc;
+  std::string error;
+  bool written = isExport ? ExportImage(*doc, file.string(), &error) : SaveSvg(*doc, file.string(), &error);
+  if (!written) {
+    std::fprintf(stderr, "vlhost: %s: %s\n", event.c_str(), error.c_str());
+    return kActionFailedErr;
+  }
+  if (isSave) doc->SetFilePath(file.string());
+  return kNoErr;
+}
+
+}  // namespace vlhost

@@ -1,0 +1,132 @@
+// "AI Art Suite": making, disposing and moving art, its type, its place in the
+// art tree and its layer, its bounds and user attributes.
+#include "host/suites/document_suite_tables.h"
+#include "host/suites/suite_handles.h"
+
+namespace vlhost {
+namespace {
+
+VLErr NewArt(int32_t type, int32_t paintOrder, HostArtRef prep, HostArtRef* newArt) {
+  PaintOrder order;
+  if (!newArt || !IsCreatableArtType(type) || !ToPaintOrder(paintOrder, &order)) return kBadParameterErr;
+  *newArt = nullptr;
+  Document* doc = nullptr;
+  Art* prepArt = nullptr;
+  VLErr rc = prep ? ResolveArt(prep, &doc, &prepArt) : CurrentDocument(&doc);
+  if (rc) return rc;
+  Art* a = nullptr;
+  rc = doc->NewArt(ArtType(type), order, prepArt, &a);
+  if (rc) return rc;
+  *newArt = ToRef(a);
+  return kNoErr;
+}
+
+VLErr DisposeArt(HostArtRef art) {
+  Document* doc;
+  Art* a;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (rc) return rc;
+  return doc->DisposeArt(a);
+}
+
+VLErr ReorderArt(HostArtRef art, int32_t paintOrder, HostArtRef prep) {
+  PaintOrder order;
+  if (!ToPaintOrder(paintOrder, &order)) return kBadParameterErr;
+  Document *doc, *prepDoc = nullptr;
+  Art *a, *prepArt = nullptr;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (!rc && prep) rc = ResolveArt(prep, &prepDoc, &prepArt);
+  if (rc) return rc;
+  if (prepDoc && prepDoc != doc) return kBadParameterErr;  // art stays in its document
+  return doc->ReorderArt(a, order, prepArt);
+}
+
+VLErr GetArtType(HostArtRef art, int32_t* type) {
+  Document* doc;
+  Art* a;
+  if (!type) return kBadParameterErr;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (rc) return rc;
+  *type = int32_t(a->Type());
+  return kNoErr;
+}
+
+VLErr GetFirstArtOfLayer(HostLayerRef layer, HostArtRef* art) {
+  Document* doc;
+  Layer* l;
+  if (!art) return kBadParameterErr;
+  VLErr rc = ResolveLayer(layer, &doc, &l);
+  if (rc) return rc;
+  *art = ToRef(l->Group());
+  return kNoErr;
+}
+
+// One shape for the three tree walks: resolve, then follow one link.
+template <Art* (Art::*Link)() const>
+VLErr FollowLink(HostArtRef art, HostArtRef* out) {
+  Document* doc;
+  Art* a;
+  if (!out) return kBadParameterErr;
+  *out = nullptr;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (rc) return rc;
+  *out = ToRef((a->*Link)());
+  return kNoErr;
+}
+
+VLErr GetLayerOfArt(HostArtRef art, HostLayerRef* layer) {
+  Document* doc;
+  Art* a;
+  if (!layer) return kBadParameterErr;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (rc) return rc;
+  *layer = ToRef(doc->LayerOfArt(a));
+  return kNoErr;
+}
+
+VLErr GetArtBounds(HostArtRef art, HostRealRect* bounds) {
+  Document* doc;
+  Art* a;
+  if (!bounds) return kBadParameterErr;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (rc) return rc;
+  *bounds = ToHostRect(doc->Bounds(a, false));
+  return kNoErr;
+}
+
+VLErr GetArtUserAttr(HostArtRef art, int32_t whichAttr, int32_t* attr) {
+  Document* doc;
+  Art* a;
+  if (!attr) return kBadParameterErr;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (rc) return rc;
+  *attr = int32_t(a->UserAttrs() & uint32_t(whichAttr));
+  return kNoErr;
+}
+
+VLErr SetArtUserAttr(HostArtRef art, int32_t whichAttr, int32_t attr) {
+  Document* doc;
+  Art* a;
+  VLErr rc = ResolveArt(art, &doc, &a);
+  if (rc) return rc;
+  return doc->SetUserAttrs(a, uint32_t(whichAttr), uint32_t(attr));
+}
+
+}  // namespace
+
+const HostArtSuite kArtSuite = {
+    NewArt,
+    DisposeArt,
+    ReorderArt,
+    GetArtType,
+    GetFirstArtOfLayer,
+    FollowLink<&Art::Parent>,
+    FollowLink<&Art::FirstChild>,
+    FollowLink<&Art::Above>,
+    GetLayerOfArt,
+    GetArtBounds,
+    GetArtUserAttr,
+    SetArtUserAttr,
+};
+
+}  // namespace vlhost

@@ -1,0 +1,45 @@
+// The fourteen steps of the model build, in order.
+#include "model/build_model.h"
+
+#include "model/artwork_step.h"
+#include "model/base_point.h"
+#include "model/collect_dieline.h"
+#include "model/hinge_tree.h"
+#include "model/insertion.h"
+#include "model/model_records.h"
+#include "model/planes.h"
+#include "model/topology.h"
+#include "shell/parameter_blocks.h"
+#include "shell/plugin_codes.h"
+#include "ui/view_environment.h"
+
+VLErr BuildModel() {
+  ModelState* model = gModelState;
+  VLErr rc = ClearModel(model);
+  if (!rc) rc = InitModel(model);
+  if (!rc) rc = ReadModelDocumentPath();
+  if (!rc) rc = CollectDieline();
+  if (!rc) rc = BuildTopology();
+  if (rc) return rc;
+  ComputeFrame();
+  DemoteShortCreases(model->halfExtent);
+  rc = ReadBasePoint();
+  if (!rc) rc = CaptureArtworkTexture();
+  if (!rc) rc = TraceFaces();
+  if (!rc) rc = ClassifyPlanes();
+  if (!rc) rc = AssignContainers();
+  if (!rc) rc = FindBasePlane();
+  if (!rc) rc = CollectFoldOrders();
+  if (rc) return rc;
+  model->valid = 1;
+  if (gDisplayControls) gDisplayControls->stepCount = model->orderCount;
+  CopyModelFrameToViewEnvironment();
+  return kNoErr;
+}
+
+void CopyModelFrameToViewEnvironment() {
+  if (!gModelState || !gViewEnvironment) return;
+  gViewEnvironment->modelCentreX = gModelState->centreX;
+  gViewEnvironment->modelCentreY = gModelState->centreY;
+  gViewEnvironment->modelSize = gModelState->halfExtent;
+}

@@ -1,0 +1,465 @@
+// Segment insertion: flattening, crossings, overlaps; short crease demotion.
+#include "model/insertion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "model/geometry.h"
+#include "model/model_records.h"
+#include "shell/parameter_blocks.h"
+#include "shell/plugin_codes.h"
+
+// ---- Flattening -----------------------------------------------------------
+
+namespace {
+
+CurvePoint CurveAt(const Curve& c, double t) {
+  double s = 1 - t;
+  double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
+  return {b0 * c.p[0].x + b1 * c.p[1].x + b2 * c.p[2].x + b3 * c.p[3].x,
+          b0 * c.p[0].y + b1 * c.p[1].y + b2 * c.p[2].y + b3 * c.p[3].y};
+}
+
+bool CurveIsFlat(const Curve& c) {
+  double polyline = 0;
+  CurvePoint prev = c.p[0];
+  for (int k = 1; k <= 8; k++) {
+    CurvePoint q = CurveAt(c, k * 0.125);
+    polyline += std::hypot(q.x - prev.x, q.y - prev.y);
+    prev = q;
+  }
+  double chord = std::hypot(c.p[3].x - c.p[0].x, c.p[3].y - c.p[0].y);
+  return std::fabs(polyline - chord) <= kFlatness;
+}
+
+CurvePoint Mid(CurvePoint a, CurvePoint b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}; }
+
+void SplitCurveInHalves(const Curve& c, Curve* left, Curve* right) {
+  CurvePoint p01 = Mid(c.p[0], c.p[1]), p12 = Mid(c.p[1], c.p[2]), p23 = Mid(c.p[2], c.p[3]);
+  CurvePoint p012 = Mid(p01, p12), p123 = Mid(p12, p23);
+  CurvePoint mid = Mid(p012, p123);
+  *left = {3, {c.p[0], p01, p012, mid}};
+  *right = {3, {mid, p123, p23, c.p[3]}};
+}
+
+int32_t SubdivisionPasses(const Curve& c) {
+  double m = std::max({std::fabs(c.p[0].x - 2 * c.p[1].x + c.p[2].x),
+                       std::fabs(c.p[0].y - 2 * c.p[1].y + c.p[2].y),
+                       std::fabs(c.p[1].x - 2 * c.p[2].x + c.p[3].x),
+                       std::fabs(c.p[1].y - 2 * c.p[2].y + c.p[3].y)});
+  if (m == 0) return 0;
+  double passes = std::log(std::sqrt(2.0) * 3 * 2 * m / (8 * kFlatness)) / std::log(4.0) + 0.5;
+  if (passes < 1) return 0;
+  // Finite control points keep this below 70; the piece limit ends the rest.
+  return (int32_t)std::min(passes, 128.0);
+}
+
+bool CurveIsFinite(const Curve& c) {
+  for (const CurvePoint& p : c.p)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  return true;
+}
+
+}  // namespace
+
+VLErr FlattenCurve(const Curve* curve, PieceList* list) {
+  list->pieces = nullptr;
+  list->count = 0;
+  if (!CurveIsFinite(*curve)) return kInternalHostErr;
+  Curve* pieces = (Curve*)std::malloc(sizeof(Curve));
+  if (!pieces) return kInternalHostErr;
+  pieces[0] = *curve;
+  int32_t count = 1;
+  int32_t passes = SubdivisionPasses(*curve);
+  for (int32_t pass = 0; pass < passes; pass++) {
+    int32_t flatCount = 0;
+    for (int32_t i = 0; i < count; i++) flatCount += CurveIsFlat(pieces[i]) ? 1 : 0;
+    if (flatCount == count) break;
+    int32_t newCount = 2 * count - flatCount;
+    if (newCount > kMaxCurvePieces) {
+      std::free(pieces);
+      return kInternalHostErr;
+    }
+    Curve* next = (Curve*)std::malloc(sizeof(Curve) * newCount);
+    if (!next) {
+      std::free(pieces);
+      return kInternalHostErr;
+    }
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; i++) {
+      if (CurveIsFlat(pieces[i])) {
+        next[n++] = pieces[i];
+      } else {
+        SplitCurveInHalves(pieces[i], &next[n], &next[n + 1]);
+        n += 2;
+      }
+    }
+    std::free(pieces);
+    pieces = next;
+    count = n;
+  }
+  list->pieces = pieces;
+  list->count = count;
+  return kNoErr;
+}
+
+void FreePieceList(PieceList* list) {
+  std::free(list->pieces);
+  list->pieces = nullptr;
+  list->count = 0;
+}
+
+// ---- Crossing tests -------------------------------------------------------
+
+namespace {
+
+double Cross(double px, double py, double qx, double qy) { return px * qy - py * qx; }
+
+// Sorts the four points by one coordinate; a later point moves forward only
+// when strictly smaller, so equal points keep their order.
+void SortAlongLine(CurvePoint points[4], bool byX) {
+  for (int i = 0; i < 3; i++) {
+    int m = i;
+    for (int j = i + 1; j < 4; j++) {
+      double pj = byX ? points[j].x : points[j].y, pm = byX ? points[m].x : points[m].y;
+      if (pj < pm) m = j;
+    }
+    if (m != i) std::swap(points[i], points[m]);
+  }
+}
+
+// Whether value lies between 0 and den, a value within tol of a bound counting
+// as inside.
+bool WithinParameter(double value, double den, double tol) {
+  if (den > 0)
+    return !(value <= 0 && std::fabs(value) > tol) && !(value >= den && std::fabs(value - den) > tol);
+  return !(value >= 0 && std::fabs(value) > tol) && !(value <= den && std::fabs(value - den) > tol);
+}
+
+bool NearBound(double value, double den, double tol) {
+  return std::fabs(value) <= tol || std::fabs(value - den) <= tol;
+}
+
+}  // namespace
+
+int32_t IntersectSegments(const BaseSeg* f, const BaseSeg* g, CurvePoint points[4]) {
+  const double a0x = f->start->x, a0y = f->start->y, a1x = f->end->x, a1y = f->end->y;
+  const double b0x = g->start->x, b0y = g->start->y, b1x = g->end->x, b1y = g->end->y;
+  const double rx = b1x - b0x, ry = b1y - b0y;
+  const double sx = a1x - a0x, sy = a1y - a0y;
+  const double den = Cross(rx, ry, sx, sy);
+  const double u = Cross(a0x - b0x, a0y - b0y, rx, ry);
+  const double t = Cross(a0x - b0x, a0y - b0y, sx, sy);
+
+  if (std::fabs(den) <= kParallel) {
+    if (std::fabs(u) > kParallel) return kSegmentsParallel;
+    bool byX = std::fabs(b0x - b1x) > kParallel;
+    double fLow = byX ? std::min(a0x, a1x) : std::min(a0y, a1y);
+    double fHigh = byX ? std::max(a0x, a1x) : std::max(a0y, a1y);
+    double gLow = byX ? std::min(b0x, b1x) : std::min(b0y, b1y);
+    double gHigh = byX ? std::max(b0x, b1x) : std::max(b0y, b1y);
+    if (gHigh <= fLow || gLow >= fHigh) return kSegmentsApart;
+    points[0] = {a0x, a0y};
+    points[1] = {a1x, a1y};
+    points[2] = {b0x, b0y};
+    points[3] = {b1x, b1y};
+    SortAlongLine(points, byX);
+    return kSegmentsOverlap;
+  }
+
+  const double tol = DistanceTolerance();
+  if (!WithinParameter(u, den, tol) || !WithinParameter(t, den, tol)) return kSegmentsApart;
+  if (NearBound(u, den, tol) && NearBound(t, den, tol)) return kSegmentsApart;
+  points[0].x = std::fabs(b0x - b1x) <= tol ? b0x : a0x + (u / den) * (a1x - a0x);
+  points[0].y = std::fabs(b0y - b1y) <= tol ? b0y : a0y + (u / den) * (a1y - a0y);
+  return kSegmentsCross;
+}
+
+bool OnSegment(double px, double py, const BaseSeg* seg) {
+  const double ax = seg->start->x, ay = seg->start->y, bx = seg->end->x, by = seg->end->y;
+  if (px < std::min(ax, bx) || px > std::max(ax, bx)) return false;
+  if (py < std::min(ay, by) || py > std::max(ay, by)) return false;
+  const double tol = DistanceTolerance();
+  if (std::fabs(bx - ax) <= tol) return std::fabs(bx - px) <= tol;
+  if (std::fabs(by - ay) <= tol) return std::fabs(by - py) <= tol;
+  double m = (by - ay) / (bx - ax);
+  return std::fabs(py - m * px - (ay - m * ax)) <= tol;
+}
+
+// ---- Insertion ------------------------------------------------------------
+
+namespace {
+
+struct Insertion {
+  BaseSeg** model;        // S, the model's segments
+  BaseVertex** vertices;  // the model's vertices
+  BaseSeg* pending;       // L: pieces of the new segment still to test
+  BaseSeg* done;          // D: finished pieces of split existing segments
+  BaseSeg* retest;        // pieces of a split existing segment, tested again
+  int64_t retestBudget;   // crossings the retests may still split
+};
+
+VLErr MakeVertex(Insertion* ins, double x, double y, BaseVertex** vertex) {
+  VLErr rc = NewVertex(x, y, vertex);
+  if (rc) return rc;
+  return MergeVertex(ins->vertices, vertex);
+}
+
+// A segment of the given kind; a crease gets a copy of `fold`. None when the
+// two vertices coincide.
+VLErr MakePiece(BaseVertex* start, BaseVertex* end, double scx, double scy, double ecx,
+                double ecy, int32_t kind, const FoldPara* fold, BaseSeg** piece) {
+  VLErr rc = NewSegment(start, end, scx, scy, ecx, ecy, kind, piece);
+  if (rc || !*piece) return rc;
+  if (kind == kCreaseSeg && fold) {
+    rc = CopyFoldPara(fold, &(*piece)->fold);
+    if (rc) {
+      FreeSegment(*piece);
+      *piece = nullptr;
+    }
+  }
+  return rc;
+}
+
+// The pieces of seg on either side of its vertex x (none where x is that end).
+// On failure nothing is made and seg is untouched.
+VLErr SplitAt(const BaseSeg* seg, BaseVertex* x, BaseSeg** first, BaseSeg** second) {
+  *first = *second = nullptr;
+  VLErr rc = kNoErr;
+  if (x != seg->start)
+    rc = MakePiece(seg->start, x, seg->startCtrlX, seg->startCtrlY, x->x, x->y, seg->kind,
+                   seg->fold, first);
+  if (!rc && x != seg->end)
+    rc = MakePiece(x, seg->end, x->x, x->y, seg->endCtrlX, seg->endCtrlY, seg->kind, seg->fold,
+                   second);
+  if (rc) {
+    FreeSegment(*first);
+    FreeSegment(*second);
+    *first = *second = nullptr;
+  }
+  return rc;
+}
+
+VLErr AddIfAny(BaseSeg** list, BaseSeg* seg) { return seg ? AddSegmentUnique(list, seg) : kNoErr; }
+
+// G, a piece of the new segment, is taken out of L and its pieces split at x
+// go back into L. On failure G stays in L.
+VLErr SplitPending(Insertion* ins, BaseSeg* g, BaseVertex* x) {
+  BaseSeg *first, *second;
+  VLErr rc = SplitAt(g, x, &first, &second);
+  if (rc) return rc;
+  UnlinkSegment(&ins->pending, g);
+  FreeSegment(g);
+  rc = AddIfAny(&ins->pending, first);
+  if (rc) {
+    FreeSegment(second);
+    return rc;
+  }
+  return AddIfAny(&ins->pending, second);
+}
+
+// Shared pieces of f and g on one line go into L as segments of the winning
+// kind (a cut wins over a crease), the rest as pieces of their own segment.
+// f and g are out of every list and are freed.
+VLErr ReplaceOverlap(Insertion* ins, BaseSeg* f, BaseSeg* g, BaseVertex* const v[4]) {
+  VLErr rc = kNoErr;
+  for (int i = 0; i < 3 && !rc; i++) {
+    BaseVertex* p = v[i];
+    BaseVertex* q = v[i + 1];
+    if (p == q) continue;
+    bool onG = OnSegment(p->x, p->y, g) && OnSegment(q->x, q->y, g);
+    bool onF = OnSegment(p->x, p->y, f) && OnSegment(q->x, q->y, f);
+    const BaseSeg* model;
+    if (onG && onF)
+      model = g->kind >= f->kind ? g : f;
+    else if (onG)
+      model = g;
+    else if (onF)
+      model = f;
+    else {
+      rc = kUnexpectedStateErr;
+      break;
+    }
+    BaseSeg* piece;
+    rc = MakePiece(p, q, p->x, p->y, q->x, q->y, model->kind, model->fold, &piece);
+    if (!rc) rc = AddIfAny(&ins->pending, piece);
+  }
+  FreeSegment(f);
+  FreeSegment(g);
+  return rc;
+}
+
+VLErr OverlapVertices(Insertion* ins, const CurvePoint points[4], BaseVertex* v[4]) {
+  for (int i = 0; i < 4; i++) {
+    VLErr rc = MakeVertex(ins, points[i].x, points[i].y, &v[i]);
+    if (rc) return rc;
+  }
+  return kNoErr;
+}
+
+// Tests a piece of a split existing segment (in no list) against L again, until
+// none of its pieces crosses; finished pieces go to D.
+VLErr RetestPieces(Insertion* ins) {
+  VLErr rc = kNoErr;
+  while (ins->retest && !rc) {
+    BaseSeg* f = ins->retest;
+    UnlinkSegment(&ins->retest, f);
+    bool consumed = false;
+    for (BaseSeg* g = ins->pending; g && !rc; g = g->next) {
+      CurvePoint points[4];
+      int32_t result = IntersectSegments(f, g, points);
+      if (result == kSegmentsCross) {
+        BaseVertex* x;
+        rc = MakeVertex(ins, points[0].x, points[0].y, &x);
+        if (rc) break;
+        bool endOfF = x == f->start || x == f->end;
+        bool endOfG = x == g->start || x == g->end;
+        if (endOfF && endOfG) continue;  // they already meet there
+        if (--ins->retestBudget < 0) {
+          rc = kUnexpectedStateErr;
+          break;
+        }
+        BaseSeg *first, *second;
+        rc = SplitAt(f, x, &first, &second);
+        if (rc) break;
+        FreeSegment(f);
+        consumed = true;
+        rc = SplitPending(ins, g, x);
+        if (second) PushSegment(&ins->retest, second);
+        if (first) PushSegment(&ins->retest, first);
+        break;
+      }
+      if (result == kSegmentsOverlap) {
+        BaseVertex* v[4];
+        rc = OverlapVertices(ins, points, v);
+        if (rc) break;
+        UnlinkSegment(&ins->pending, g);
+        consumed = true;
+        rc = ReplaceOverlap(ins, f, g, v);
+        break;
+      }
+    }
+    if (!consumed) {
+      VLErr addRc = AddSegmentUnique(&ins->done, f);
+      if (!rc) rc = addRc;
+    }
+  }
+  return rc;
+}
+
+// Tests an existing segment F of S against every piece in L, up to the first
+// crossing or overlap.
+VLErr TestExisting(Insertion* ins, BaseSeg* f) {
+  for (BaseSeg* g = ins->pending; g; g = g->next) {
+    CurvePoint points[4];
+    int32_t result = IntersectSegments(f, g, points);
+    if (result == kSegmentsCross) {
+      BaseVertex* x;
+      VLErr rc = MakeVertex(ins, points[0].x, points[0].y, &x);
+      if (rc) return rc;
+      BaseSeg *first, *second;
+      rc = SplitAt(f, x, &first, &second);
+      if (rc) return rc;
+      UnlinkSegment(ins->model, f);
+      FreeSegment(f);
+      rc = SplitPending(ins, g, x);
+      // The pieces of F may cross further pieces of the new segment (a curve
+      // that crosses F twice): they are tested again before they are done.
+      if (second) PushSegment(&ins->retest, second);
+      if (first) PushSegment(&ins->retest, first);
+      if (rc) return rc;
+      return RetestPieces(ins);
+    }
+    if (result == kSegmentsOverlap) {
+      BaseVertex* v[4];
+      VLErr rc = OverlapVertices(ins, points, v);
+      if (rc) return rc;
+      UnlinkSegment(ins->model, f);
+      UnlinkSegment(&ins->pending, g);
+      return ReplaceOverlap(ins, f, g, v);
+    }
+  }
+  return kNoErr;
+}
+
+// Steps 1 to 3: the new segment, or its flattened pieces, into L.
+VLErr FillPending(Insertion* ins, BaseSeg* seg) {
+  Curve curve = {3,
+                 {{seg->start->x, seg->start->y},
+                  {seg->startCtrlX, seg->startCtrlY},
+                  {seg->endCtrlX, seg->endCtrlY},
+                  {seg->end->x, seg->end->y}}};
+  PieceList list;
+  VLErr rc = FlattenCurve(&curve, &list);
+  if (rc) {
+    FreeSegment(seg);
+    return kInternalHostErr;
+  }
+  if (list.count < 2) {
+    FreePieceList(&list);
+    PushSegment(&ins->pending, seg);
+    return kNoErr;
+  }
+  // A curved crease cannot fold: its straight pieces are cuts.
+  int32_t kind = seg->kind == kCreaseSeg ? kCutSeg : seg->kind;
+  for (int32_t i = 0; i < list.count && !rc; i++) {
+    const Curve& c = list.pieces[i];
+    BaseVertex *a, *b;
+    BaseSeg* piece = nullptr;
+    rc = MakeVertex(ins, c.p[0].x, c.p[0].y, &a);
+    if (!rc) rc = MakeVertex(ins, c.p[3].x, c.p[3].y, &b);
+    if (!rc) rc = NewSegment(a, b, a->x, a->y, b->x, b->y, kind, &piece);
+    if (!rc) rc = AddIfAny(&ins->pending, piece);
+  }
+  FreePieceList(&list);
+  FreeSegment(seg);
+  return rc;
+}
+
+int64_t CountSegments(const BaseSeg* list) {
+  int64_t n = 0;
+  for (; list; list = list->next) n++;
+  return n;
+}
+
+}  // namespace
+
+VLErr InsertSegment(BaseSeg* seg, BaseSeg** segments, BaseVertex** vertices) {
+  if (!seg) return kMissingDataErr;
+  Insertion ins = {segments, vertices, nullptr, nullptr, nullptr, 0};
+  VLErr rc = FillPending(&ins, seg);
+  if (!rc) {
+    // Two straight segments cross once; a retest split beyond this bound only
+    // comes from rounding at the edge of the float range.
+    ins.retestBudget = 2 * (CountSegments(*segments) + 2) * (CountSegments(ins.pending) + 2) + 1024;
+    BaseSeg* next;
+    for (BaseSeg* f = *segments; f && !rc; f = next) {
+      next = f->next;
+      rc = TestExisting(&ins, f);
+    }
+  }
+  // Whatever was made reaches the model, on failure too, so nothing leaks.
+  while (ins.retest) {
+    BaseSeg* g = ins.retest;
+    UnlinkSegment(&ins.retest, g);
+    PushSegment(&ins.done, g);
+  }
+  while (ins.pending) {
+    BaseSeg* g = ins.pending;
+    UnlinkSegment(&ins.pending, g);
+    AddSegmentUnique(&ins.done, g);
+  }
+  while (ins.done) {
+    BaseSeg* g = ins.done;
+    UnlinkSegment(&ins.done, g);
+    PushSegment(segments, g);
+  }
+  return rc;
+}
+
+void DemoteShortCreases(double halfExtent) {
+  if (!gModelState) return;
+  for (BaseSeg* g = gModelState->segments; g; g = g->next)
+    if (g->kind == kCreaseSeg && SegmentLength(g) < kShortCreaseFactor * halfExtent) g->kind = kCutSeg;
+}

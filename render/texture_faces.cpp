@@ -1,0 +1,125 @@
+// Texturing switches, texture coordinates, tile passes and the tessellation
+// of panel areas.
+#include "render/texture_faces.h"
+
+#include <GL/gl.h>
+
+#include "model/boundary_walk.h"
+#include "model/model_records.h"
+#include "shell/parameter_blocks.h"
+#include "ui/view_environment.h"
+#include "ui/view_object.h"
+
+ExportTiles gExportTiles = {0, 1, 0.0, 0};
+
+namespace {
+
+bool PresentFlag() { return gModelState && gModelState->texture.present; }
+bool DisplayFlag() { return gViewEnvironment && gViewEnvironment->textureOn; }
+
+void SetTexturing(bool on) {
+  if (on) glEnable(GL_TEXTURE_2D);
+  else glDisable(GL_TEXTURE_2D);
+}
+
+void SetWork(BaseVertex* v, double z) {
+  v->work[0] = v->x - gViewEnvironment->modelCentreX;
+  v->work[1] = v->y - gViewEnvironment->modelCentreY;
+  v->work[2] = z;
+}
+
+void TessellateContour(GLUtesselator* tess, const Plane* contour, double z) {
+  gluTessBeginContour(tess);
+  BoundaryWalk w;
+  for (StartBoundaryWalk(&w, contour); OnBoundary(&w); StepBoundaryWalk(&w)) {
+    SetWork(w.from, z);
+    gluTessVertex(tess, w.from->work, w.from->work);
+  }
+  gluTessEndContour(tess);
+}
+
+}  // namespace
+
+void SetTexturePresent(bool on) {
+  if (gModelState) gModelState->texture.present = on ? 1 : 0;
+  SetTexturing(on && DisplayFlag());
+}
+
+void SetTextureDisplay(bool on) {
+  if (gViewEnvironment) gViewEnvironment->textureOn = on ? 1 : 0;
+  SetTexturing(on && PresentFlag());
+}
+
+bool TexturesActive() { return PresentFlag() && DisplayFlag(); }
+
+void TileTexCoordFor(double x, double y, int32_t tile, int32_t perSide, double margin, double* s,
+                     double* t) {
+  double size = 2.0 * gViewEnvironment->modelSize;
+  double s0 = x / size + 0.5, t0 = 0.5 - y / size;
+  int32_t n = perSide > 0 ? perSide : 1;
+  int32_t q = tile / n, r = tile % n;
+  double side = 2.0 * gModelState->halfExtent;
+  double k = side / (side / n + margin);
+  *s = q == n - 1 ? k * s0 + 1 - k : k * (s0 - (double)q / n);
+  *t = r == n - 1 ? k * t0 : k * t0 + 1 - k + r * k / n;
+}
+
+void TexCoordFor(double x, double y, double* s, double* t) {
+  if (gExportTiles.tiledMode) {
+    TileTexCoordFor(x, y, gExportTiles.current, gExportTiles.perSide, gExportTiles.margin, s, t);
+    return;
+  }
+  double size = 2.0 * gViewEnvironment->modelSize;
+  *s = x / size + 0.5;
+  *t = 0.5 - y / size;
+}
+
+uint32_t CurrentTextureName() {
+  if (gExportTiles.tiledMode) return gModelState->tiles[gExportTiles.current].name;
+  return gModelState->texture.name;
+}
+
+void ConfigureTessellator(GLUtesselator* tess) {
+  gluTessCallback(tess, GLU_TESS_BEGIN, (void (*)())TessBegin);
+  gluTessCallback(tess, GLU_TESS_VERTEX, (void (*)())TessVertex);
+  gluTessCallback(tess, GLU_TESS_END, (void (*)())glEnd);
+  gluTessNormal(tess, 0, 0, 1);
+}
+
+void TessBegin(GLenum primitive) {
+  if (TexturesActive()) glBindTexture(GL_TEXTURE_2D, CurrentTextureName());
+  glBegin(primitive);
+}
+
+void TessVertex(void* data) {
+  const double* work = (const double*)data;
+  if (TexturesActive()) {
+    double s, t;
+    TexCoordFor(work[0], work[1], &s, &t);
+    glTexCoord2d(s, t);
+  }
+  glVertex3dv(work);
+}
+
+void TessellateArea(const Plane* panel, double z) {
+  GLUtesselator* tess = gViewObject ? gViewObject->tessellator : nullptr;
+  if (!tess) return;
+  gluTessBeginPolygon(tess, nullptr);
+  TessellateContour(tess, panel, z);
+  for (const Plane* c = panel->holes; c; c = c->link) TessellateContour(tess, c, z);
+  for (const Plane* c = panel->innerContours; c; c = c->link) TessellateContour(tess, c, z);
+  gluTessEndPolygon(tess);
+}
+
+void DrawAreaPasses(const Plane* panel, double z) {
+  if (!gExportTiles.tiledMode || !TexturesActive()) {
+    gExportTiles.current = 0;
+    TessellateArea(panel, z);
+    return;
+  }
+  int32_t n = gExportTiles.perSide > 0 ? gExportTiles.perSide : 1;
+  for (int32_t i = 0; i < n * n && i < kModelTileCount; i++) {
+    gExportTiles.current = i;
+    TessellateArea(panel, z);
+  }
+}

@@ -1,0 +1,126 @@
+// `vlhost script` end to end: the built program replays scripts against the
+// plug-in and the probe module, with their files relative to the script.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "host/doc/svg_reader.h"
+#include "tests/app/probe_bench.h"
+
+namespace vltest {
+namespace {
+
+struct CommandRun {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+CommandRun RunVlhost(const std::string& arguments) {
+  std::string command = std::string(VL_VLHOST_PATH) + " " + arguments + " 2>&1";
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    prefs_ = "--prefs " + (dir_ / "prefs.ini").string() + " ";
+  }
+  std::filesystem::path Script(const std::string& text) {
+    auto file = dir_ / "script.txt";
+    std::ofstream(file) << text;
+    return file;
+  }
+  std::filesystem::path dir_;
+  std::string prefs_;
+};
+
+TEST_F(ScriptRun, OpensSelectsAndDrawsAnExampleWithThePlugin) {
+  std::filesystem::copy_file(std::filesystem::path(VL_EXAMPLES_DIR) / "cube-net.svg", dir_ / "cube-net.svg");
+  std::filesystem::create_directories(dir_ / "out");
+  auto script = Script(
+      "# open an example and look at it\n"
+      "open cube-net.svg\n"
+      "select panel-top \"dot-top-0\"\n"
+      "run idle\n"
+      "document-png out/page.png\n"
+      "save out/saved.svg\n"
+      "select\n"
+      "close\n");
+  // Run from elsewhere: the paths are the script's folder's.
+  CommandRun run = RunVlhost(prefs_ + "script " + script.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(dir_ / "out" / "page.png", &w, &h));
+  // 170 x 220 mm at 72 dpi.
+  EXPECT_NEAR(w, 170 / 25.4 * 72, 1);
+  EXPECT_NEAR(h, 220 / 25.4 * 72, 1);
+  auto saved = vlhost::OpenSvg((dir_ / "out" / "saved.svg").string());
+  auto original = vlhost::OpenSvg((dir_ / "cube-net.svg").string());
+  ASSERT_TRUE(saved.doc) << saved.error;
+  ASSERT_TRUE(original.doc) << original.error;
+  EXPECT_EQ(saved.doc->LayerCount(), original.doc->LayerCount());
+}
+
+TEST_F(ScriptRun, DrivesMenusToolsTimersAndFileDialogsOfTheProbe) {
+  WriteFixtureSvg(dir_);
+  auto script = Script(
+      "open fixture.svg\n"
+      "menu \"Probe Toggle\"\n"
+      "tool \"Probe Tool\"\n"
+      "click 12.5 40\n"
+      "run 200\n"
+      "file export.png\n"
+      "menu \"Probe Export\"\n"
+      "file cancel\n"
+      "menu \"Probe Save\"\n"
+      "select box\n");
+  CommandRun run = RunVlhost(prefs_ + "--module " VL_APP_PROBE " script " + script.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  for (const char* line : {"probe: menu Probe Toggle", "probe: tool AI Mouse Down VL Probe Tool 12.50 40.00",
+                           "probe: timer ProbeFast", "probe: adobe_exportDocument 0",
+                           "probe: adobe_saveDocumentAs STOP", "probe: notify AI Art Selection Changed Notifier"})
+    EXPECT_NE(run.out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << run.out;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "export.png"));
+}
+
+TEST_F(ScriptRun, ExitStatusTellsWhoFailed) {
+  WriteFixtureSvg(dir_);
+  const struct {
+    const char* script;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"open fixture.svg\nfrob\n", 2, "script.txt:2: unknown verb \"frob\""},
+      {"open missing.svg\n", 2, "script.txt:1: "},
+      {"open fixture.svg\nselect nobody\n", 2, "script.txt:2: no art with id \"nobody\""},
+      {"menu \"No Such Item\"\n", 2, "script.txt:1: no menu item \"No Such Item\""},
+      {"menu \"Probe Disabled\"\n", 2, "script.txt:1: menu item \"Probe Disabled\" is disabled"},
+      {"click 1 2\n", 2, "script.txt:1: click needs a plug-in tool"},
+      {"save out.svg\n", 2, "script.txt:1: no document is open"},
+      {"menu \"Probe Fail\"\nmenu \"Probe Toggle\"\n", 1, "script.txt:1: the plug-in reported an error"},
+      {"menu \"Probe Fail\"\nmenu \"Probe Toggle\"\n", 1, "probe: menu Probe Toggle"},  // and goes on
+      {"run idle\n", 1, "script.txt:1: timers still due after"},
+      {"file a.png\n", 0, "script.txt:1: no file dialog took this answer"},
+  };
+  for (const auto& c : cases) {
+    CommandRun run = RunVlhost(prefs_ + "--module " VL_APP_PROBE " script " + Script(c.script).string());
+    EXPECT_EQ(run.status, c.status) << c.script << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.script << run.out;
+  }
+  // A bad script starts nothing.
+  CommandRun bad = RunVlhost(prefs_ + "--module " VL_APP_PROBE " script " + Script("frob\n").string());
+  EXPECT_EQ(bad.out.find("probe: startup"), std::string::npos) << bad.out;
+}
+
+}  // namespace
+}  // namespace vltest

@@ -1,0 +1,3 @@
+#include "ui/checker_palette.h"
+
+VLErr CreateCheckerPalette(PluginRef) { return kNoErr; }

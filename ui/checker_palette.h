@@ -1,0 +1,5 @@
+// The data checker palette "Verify Data".
+#pragma once
+#include "basic_suite.h"
+
+VLErr CreateCheckerPalette(PluginRef self);

@@ -1,0 +1,3 @@
+#include "ui/control_palette.h"
+
+VLErr CreateControlPalette(PluginRef) { return kNoErr; }

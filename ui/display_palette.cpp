@@ -1,0 +1,3 @@
+#include "ui/display_palette.h"
+
+VLErr CreateDisplayPalette(PluginRef) { return kNoErr; }

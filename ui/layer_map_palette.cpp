@@ -1,0 +1,3 @@
+#include "ui/layer_map_palette.h"
+
+VLErr CreateLayerMapPalette(PluginRef) { return kNoErr; }
