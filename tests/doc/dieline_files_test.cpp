@@ -29,7 +29,6 @@ Point TrayPoint(double x, double y) { return {x * kMm, (297 - y) * kMm}; }
 
 TEST(RealDieline, DiecutTrayLinesAreWhereTheyBelong) {
   const char* file = VL_REAL_DIELINES "/diecut_tray.svg";
-  if (::access(file, R_OK) != 0) GTEST_SKIP() << "shared real dielines not beside the checkout: " << file;
   OpenResult r = OpenSvg(file);
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
