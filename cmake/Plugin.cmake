@@ -2,9 +2,9 @@
 # module adds the few sources that differ per host version. vl3d_static is the
 # same code as a static library (host version 10) for tests and tools.
 set_target_properties(vl3d_core PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-# Unique symbols would keep a module in memory after dlclose, and its statics
-# with it; the unload/reload tests rely on a real unload.
-target_compile_options(vl3d_core PRIVATE -fno-gnu-unique)
+# GCC's unique symbols (clang makes none) would keep a module in memory after
+# dlclose, and its statics with it; the unload/reload tests rely on a real unload.
+target_compile_options(vl3d_core PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 if(TARGET vlplatform)
   target_link_libraries(vl3d_core PUBLIC vlplatform)
 endif()

@@ -1,7 +1,7 @@
 // The fourteen steps of the model build, in order.
 #include "model/build_model.h"
 
-#include "model/artwork_step.h"
+#include "export/artwork_capture.h"
 #include "model/base_point.h"
 #include "model/collect_dieline.h"
 #include "model/hinge_tree.h"
@@ -9,9 +9,7 @@
 #include "model/model_records.h"
 #include "model/planes.h"
 #include "model/topology.h"
-#include "shell/parameter_blocks.h"
-#include "shell/plugin_codes.h"
-#include "ui/view_environment.h"
+#include "render/scene_walk.h"
 
 VLErr BuildModel() {
   ModelState* model = gModelState;
@@ -32,14 +30,7 @@ VLErr BuildModel() {
   if (!rc) rc = CollectFoldOrders();
   if (rc) return rc;
   model->valid = 1;
-  if (gDisplayControls) gDisplayControls->stepCount = model->orderCount;
-  CopyModelFrameToViewEnvironment();
+  SyncStepCount();
+  SyncModelFrame();
   return kNoErr;
-}
-
-void CopyModelFrameToViewEnvironment() {
-  if (!gModelState || !gViewEnvironment) return;
-  gViewEnvironment->modelCentreX = gModelState->centreX;
-  gViewEnvironment->modelCentreY = gModelState->centreY;
-  gViewEnvironment->modelSize = gModelState->halfExtent;
 }

@@ -2,11 +2,8 @@
 #pragma once
 #include "basic_suite.h"
 
-// Empties the model and rebuilds it step by step; the first failing step's
-// code is returned and leaves a partial model with valid 0. On success the
-// number of fold steps and the model frame go to the display controls and
-// the view environment.
+// Empties the model and rebuilds it step by step from the layer role list of
+// "documentdata"; the first failing step's code is returned and leaves a
+// partial model with valid 0. On success the number of fold steps and the
+// model frame go to the display controls and the view environment.
 VLErr BuildModel();
-
-// Copies the model's centre and half extent into the view environment.
-void CopyModelFrameToViewEnvironment();

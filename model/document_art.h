@@ -5,6 +5,7 @@
 // plug-in makes would otherwise change the style the user draws with).
 #pragma once
 #include "art_suites.h"
+#include "shell/suites.h"
 
 // Objects the plug-in puts into a document carry a creator tag of this value.
 #define kCreatorTagValue "Vorlap3D Plug-in"
@@ -28,3 +29,24 @@ VLErr ReadCurrentPathStyle(HostArtRef group, HostPathStyle* style);
 // temporary path made inside `group` at the bottom and disposes of that path
 // on every way out.
 VLErr RestoreCurrentPathStyle(HostArtRef group, const HostPathStyle* style);
+
+// Calls visit(art, &stop) for every art object of the layer's art set, in
+// index order, until it answers a code or sets stop. An art set failure is
+// returned; the set is disposed of on every way out.
+template <typename Visit>
+VLErr ForEachLayerArt(HostLayerRef layer, Visit visit) {
+  HostArtSetRef set = nullptr;
+  VLErr rc = sArtSet->NewArtSet(&set);
+  if (rc) return rc;
+  int32_t count = 0;
+  rc = sArtSet->LayerArtSet(layer, set);
+  if (!rc) rc = sArtSet->CountArtSet(set, &count);
+  bool stop = false;
+  for (int32_t i = 0; !rc && !stop && i < count; i++) {
+    HostArtRef art = nullptr;
+    rc = sArtSet->IndexArtSet(set, i, &art);
+    if (!rc) rc = visit(art, &stop);
+  }
+  sArtSet->DisposeArtSet(&set);
+  return rc;
+}

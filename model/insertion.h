@@ -33,8 +33,10 @@ enum IntersectResult : int32_t {
 };
 
 // A flattening never makes more pieces than this; a curve that needs more
-// (coordinates near the float range) cannot be flattened.
-enum { kMaxCurvePieces = 65536 };
+// (control points absurdly far out) cannot be flattened. A loop a kilometre
+// wide takes about 400; every piece is inserted at a cost that grows with
+// the model, so tens of thousands would stall the build for seconds.
+enum { kMaxCurvePieces = 1024 };
 
 // Splits a curve until every piece is flat. Fails with "fe03" when memory runs
 // out or the curve is not finite. The caller frees the list with FreePieceList.

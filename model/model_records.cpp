@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "model/artwork_step.h"
+#include "export/texture_upload.h"
 #include "model/geometry.h"
 #include "shell/plugin_codes.h"
 #include "shell/suites.h"

@@ -11,6 +11,7 @@
 #include "ui/checker_palette.h"
 #include "ui/control_palette.h"
 #include "ui/display_palette.h"
+#include "ui/fold_player.h"
 #include "ui/layer_map_palette.h"
 #include "ui/viewer_palette.h"
 
@@ -23,7 +24,7 @@ constexpr int32_t kBlocksSuiteVersion = 2;
 
 VLErr CreatePalettes(PluginRef self) {
   VLErr rc = CreateControlPalette(self);
-  if (!rc) rc = CreateDisplayPalette(self);
+  if (!rc) rc = CreateDisplayControlPalette(self);
   if (!rc) rc = CreateLayerMapPalette(self);
   if (!rc) rc = CreateCheckerPalette(self);
   return rc;
@@ -55,6 +56,7 @@ VLErr StartupPlugin(HostInterfaceMessage* message) {
 VLErr ShutdownPlugin(HostInterfaceMessage* message) {
   VLErr rc = kNoErr;
   if (gGlobals) {
+    StopFoldAnimation();  // no animation or export tick may run on freed blocks
     rc = FreeParameterBlocks();
     DestroyPalettes();
     if (gGlobals->access && sAccess) {

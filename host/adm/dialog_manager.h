@@ -137,6 +137,11 @@ class DialogManager {
   // limits) or moving a palette.
   ActionResult Resize(ADMDialogRef dialog, int32_t width, int32_t height);
   ActionResult Move(ADMDialogRef dialog, int32_t left, int32_t top);
+  // The user docking palettes together as tabs or apart: the dock code's low
+  // 16 bits (kDockPlaceMask), which the plug-in reads back and stores as it
+  // is; the shown bits stay the dialog manager's.
+  static constexpr int32_t kDockPlaceMask = 0xFFFF;
+  ActionResult SetDockPlace(ADMDialogRef dialog, int32_t place);
   // Paints every dialog whose window is marked for repainting.
   void PaintInvalid();
 

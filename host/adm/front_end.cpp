@@ -212,6 +212,15 @@ ActionResult DialogManager::Move(ADMDialogRef ref, int32_t left, int32_t top) {
   return {};
 }
 
+ActionResult DialogManager::SetDockPlace(ADMDialogRef ref, int32_t place) {
+  ADMDialog* dialog = Resolve(ref);
+  if (!dialog) return Refuse("no such dialog");
+  if (dialog->modal) return Refuse("a modal dialog does not dock");
+  dialog->dockCode = (dialog->dockCode & ~kDockPlaceMask) | (place & kDockPlaceMask);
+  Changed(*dialog);
+  return {};
+}
+
 std::optional<ItemState> DialogManager::Inspect(ADMItemRef ref) const {
   const ADMItem* item = Resolve(ref);
   if (!item) return std::nullopt;

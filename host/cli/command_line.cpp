@@ -7,7 +7,17 @@ const char* const kUsage =
     "usage: vlhost [--host 8|9|10] [--prefs FILE] [--module PATH] [--reload-each-message] COMMAND\n"
     "commands:\n"
     "  about            print the plug-in's about box\n"
-    "  script FILE      replay a host event script\n";
+    "  script FILE      replay a host event script\n"
+    "  gui [DOC.svg...] [--script FILE [--quit-after-script]] [--screenshots DIR]\n"
+    "                   the workbench in windows\n"
+    "  fold DOC.svg [--base X,Y] [--effect NAME] [--orientation NAME] [--frame N|last]\n"
+    "               [--antialias 0|4|8] [--background NAME] [--resolution 64..1024]\n"
+    "               [--viewer-png FILE] [--frames DIR] [--export FILE] [--sort]\n"
+    "                   fold a carton as a person does and save the viewer's picture\n"
+    "  check DOC.svg [--view vertices|segments|planes] [--show valid|all] [--precision P]\n"
+    "                [--sort] -o FILE.png   draw what the data checker finds\n"
+    "  sort DOC.svg -o OUT.svg [--rules FILE]\n"
+    "                   put an unlayered dieline's lines into Cut, Crease and Artwork layers\n";
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string* error) {
   CommandLine line;

@@ -4,8 +4,12 @@
 // what it took; 2 bad usage, or a module or document that cannot be read.
 #include <iostream>
 
+#include "host/cli/check_command.h"
 #include "host/cli/command_line.h"
+#include "host/cli/fold_command.h"
+#include "host/cli/gui_command.h"
 #include "host/cli/script_runner.h"
+#include "host/cli/sort_command.h"
 #include "host/workbench/workbench.h"
 
 namespace {
@@ -33,8 +37,14 @@ int main(int argc, char** argv) {
     std::cerr << "vlhost: " << error << "\n" << vlhost::kUsage;
     return kExitUsage;
   }
+  // Sorting works on the document alone; no plug-in is loaded.
+  if (line->command == "sort") return vlhost::RunSortCommand(line->arguments);
+  // The GUI drives a workbench of its own, on the real clock.
+  if (line->command == "gui") return vlhost::RunGuiCommand(*line);
   // A script is read and checked before the plug-in starts.
   std::optional<vlhost::LoadedScript> script;
+  std::optional<vlhost::CheckArguments> check;
+  std::optional<vlhost::FoldArguments> fold;
   if (line->command == "script") {
     if (line->arguments.size() != 1) {
       std::cerr << "vlhost: script takes one file\n" << vlhost::kUsage;
@@ -43,6 +53,18 @@ int main(int argc, char** argv) {
     script.emplace();
     if (!vlhost::LoadScript(line->arguments[0], &*script, &error)) {
       std::cerr << "vlhost: " << error << "\n";
+      return kExitUsage;
+    }
+  } else if (line->command == "check") {
+    check = vlhost::ParseCheckArguments(line->arguments, &error);
+    if (!check) {
+      std::cerr << "vlhost check: " << error << "\n" << vlhost::kCheckUsage;
+      return kExitUsage;
+    }
+  } else if (line->command == "fold") {
+    fold = vlhost::ParseFoldArguments(line->arguments, &error);
+    if (!fold) {
+      std::cerr << "vlhost fold: " << error << "\n" << vlhost::kFoldUsage;
       return kExitUsage;
     }
   } else if (line->command != "about") {
@@ -57,7 +79,10 @@ int main(int argc, char** argv) {
   options.prefsPath = line->prefsPath.empty() ? vlhost::PreferenceSuite::DefaultPath() : line->prefsPath;
   try {
     vlhost::Workbench bench(options);
-    int status = script ? vlhost::RunScript(bench, *script) : RunAbout(bench, *line);
+    int status = script  ? vlhost::RunScript(bench, *script)
+                 : check ? vlhost::RunCheckCommand(bench, *check)
+                 : fold  ? vlhost::RunFoldCommand(bench, *fold)
+                         : RunAbout(bench, *line);
     std::string leaks = bench.LeakReport();
     if (!leaks.empty()) {
       std::cerr << "vlhost: the plug-in did not give back what it took: " << leaks << "\n";

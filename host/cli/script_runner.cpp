@@ -52,22 +52,53 @@ void ScriptRunner::QueueFileAnswer(std::optional<std::filesystem::path> file, in
 
 void ScriptRunner::AfterHostAction() { bench_.Notifiers().DeliverChanges(); }
 
+bool ScriptRunner::RunOne(const ScriptCommand& command, int* status) {
+  const int dialogsBefore = errorDialogs_;
+  ScriptStep step = command.verb->run(*this, command);
+  if (errorDialogs_ > dialogsBefore) {
+    std::cerr << Where(command.line) << ": the plug-in reported an error\n";
+    *status = 1;
+  }
+  if (step.exitStatus) {
+    std::cerr << Where(command.line) << ": " << step.message << "\n";
+    *status = step.exitStatus;
+    return false;
+  }
+  return true;
+}
+
+int ScriptRunner::End(int status, bool completed) {
+  if (completed)
+    for (const FileAnswer& unused : fileAnswers_)
+      std::cerr << Where(unused.line) << ": no file dialog took this answer\n";
+  fileAnswers_.clear();
+  return status;
+}
+
 int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
   int status = 0;
-  for (const ScriptCommand& command : commands) {
-    const int dialogsBefore = errorDialogs_;
-    ScriptStep step = command.verb->run(*this, command);
-    if (errorDialogs_ > dialogsBefore) {
-      std::cerr << Where(command.line) << ": the plug-in reported an error\n";
-      status = 1;
-    }
-    if (step.exitStatus) {
-      std::cerr << Where(command.line) << ": " << step.message << "\n";
-      return step.exitStatus;
-    }
+  for (const ScriptCommand& command : commands)
+    if (!RunOne(command, &status)) return End(status, false);
+  return End(status, true);
+}
+
+EventLoop::Outcome ScriptRunner::PassTime(std::optional<uint64_t> ms) {
+  if (passer_) return passer_(ms);
+  EventLoop& loop = bench_.Loop();
+  return ms ? loop.RunFor(*ms) : loop.RunUntilIdle();
+}
+
+void ScriptRunner::AtEnd(std::function<ScriptStep()> finish) { finishers_.push_back(std::move(finish)); }
+
+int ScriptRunner::Finish(int status) {
+  std::vector<std::function<ScriptStep()>> finishers;
+  finishers.swap(finishers_);
+  for (auto& finish : finishers) {
+    ScriptStep step = finish();
+    if (!step.exitStatus) continue;
+    std::cerr << scriptFile_.string() << ": " << step.message << "\n";
+    if (!status) status = step.exitStatus;
   }
-  for (const FileAnswer& unused : fileAnswers_)
-    std::cerr << Where(unused.line) << ": no file dialog took this answer\n";
   return status;
 }
 
@@ -83,7 +114,7 @@ bool LoadScript(const std::filesystem::path& file, LoadedScript* script, std::st
 
 int RunScript(Workbench& bench, const LoadedScript& script) {
   ScriptRunner runner(bench, script.file);
-  int status = bench.Start() ? 1 : runner.Run(script.commands);
+  int status = bench.Start() ? 1 : runner.Finish(runner.Run(script.commands));
   VLErr stopRc = bench.Stop();
   return status ? status : stopRc ? 1 : 0;
 }

@@ -5,12 +5,14 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/cli/script_reader.h"
+#include "host/core/event_loop.h"
 
 namespace vlhost {
 
@@ -25,10 +27,24 @@ class ScriptRunner {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   // Runs the commands in order, printing "FILE:LINE: ..." on stderr for each
-  // problem. A command that fails ends the script with its status; an error
+  // problem. A command that fails ends the run with its status; an error
   // that the plug-in reported (its error dialog) makes the status 1 and the
-  // script goes on, as a person would after pressing OK. Returns 0, 1 or 2.
+  // run goes on, as a person would after pressing OK. Returns 0, 1 or 2. A
+  // script may be run in several parts, each one Run, then Finish.
   int Run(const std::vector<ScriptCommand>& commands);
+  // Run in steps, for front ends that run the commands between their own
+  // events: RunOne runs one command and is false when it ends the script,
+  // with `status` collecting the exit status; End follows the last command
+  // run (`completed`: every command ran) and returns the final status.
+  bool RunOne(const ScriptCommand& command, int* status);
+  int End(int status, bool completed);
+
+  // How `run` lets time pass: the host's event loop by default; the GUI
+  // passes it in its own loop, so that its windows go on working meanwhile.
+  // `ms` none: until nothing is due within the loop's idle horizon.
+  using TimePasser = std::function<EventLoop::Outcome(std::optional<uint64_t> ms)>;
+  void SetTimePasser(TimePasser passer) { passer_ = std::move(passer); }
+  EventLoop::Outcome PassTime(std::optional<uint64_t> ms);
 
   // For the verbs.
   Workbench& Bench() { return bench_; }
@@ -37,6 +53,13 @@ class ScriptRunner {
   void QueueFileAnswer(std::optional<std::filesystem::path> file, int line);
   // Delivers the notifications of what the host's own action changed.
   void AfterHostAction();
+  // Work that a verb leaves running until the script ends (recording the
+  // viewer's frames, say): `finish` runs at Finish, in the order added.
+  void AtEnd(std::function<ScriptStep()> finish);
+  // Ends the script after its last Run: runs the finishers and gives
+  // `status`, or a finisher's failure when `status` is 0. A runner destroyed
+  // without it drops the finishers' work unreported.
+  int Finish(int status);
 
  private:
   struct FileAnswer {
@@ -48,6 +71,8 @@ class ScriptRunner {
   Workbench& bench_;
   std::filesystem::path scriptFile_;
   std::deque<FileAnswer> fileAnswers_;
+  std::vector<std::function<ScriptStep()>> finishers_;
+  TimePasser passer_;
   int errorDialogs_ = 0;
 };
 

@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "host/cli/script_mouse_verbs.h"
+#include "host/cli/script_palette_verbs.h"
 #include "host/cli/script_runner.h"
+#include "host/cli/viewer_picture.h"
+#include "host/doc/file_io.h"
+#include "host/doc/image_codec.h"
 #include "host/doc/rasterizer.h"
 #include "host/doc/svg_writer.h"
+#include "host/platform/platform.h"
 #include "host/workbench/workbench.h"
 
 namespace vlhost {
@@ -126,14 +132,13 @@ ScriptStep Click(ScriptRunner& runner, const ScriptCommand& command) {
 }
 
 ScriptStep Run(ScriptRunner& runner, const ScriptCommand& command) {
-  EventLoop& loop = runner.Bench().Loop();
   if (command.args[0] != "idle") {
     double ms = 0;
     ParseNumber(command.args[0], &ms);
-    loop.RunFor(static_cast<uint64_t>(ms));
+    runner.PassTime(static_cast<uint64_t>(ms));
     return ScriptStep::Ok();
   }
-  EventLoop::Outcome outcome = loop.RunUntilIdle();
+  EventLoop::Outcome outcome = runner.PassTime(std::nullopt);
   if (!outcome.idle)
     return ScriptStep::PluginFail("timers still due after " + std::to_string(outcome.elapsedMs) +
                                   " ms of running; given up");
@@ -157,6 +162,49 @@ ScriptStep File(ScriptRunner& runner, const ScriptCommand& command) {
   return ScriptStep::Ok();
 }
 
+// The viewer palette's visible image, as last presented, as an opaque PNG.
+ScriptStep ViewerPng(ScriptRunner& runner, const ScriptCommand& command) {
+  std::string error;
+  if (!SaveViewerPicture(runner.Bench(), runner.Resolve(command.args[0]), &error))
+    return ScriptStep::Fail(error);
+  return ScriptStep::Ok();
+}
+
+std::string CheckResize(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    double v;
+    if (!ParseNumber(args[i], &v) || v < 0 || v > PLAT_MAX_WINDOW_SIDE || v != std::floor(v))
+      return "\"" + args[i] + "\" is not a size in whole pixels";
+  }
+  return {};
+}
+
+// The user resizing a palette by its frame to W x H (its bounds).
+ScriptStep Resize(ScriptRunner& runner, const ScriptCommand& command) {
+  DialogManager& dialogs = runner.Bench().Dialogs();
+  ADMDialogRef dialog = dialogs.FindDialog(command.args[0]);
+  if (!dialog) return ScriptStep::Fail("no dialog \"" + command.args[0] + "\"");
+  double width = 0, height = 0;
+  ParseNumber(command.args[1], &width);
+  ParseNumber(command.args[2], &height);
+  ActionResult result = dialogs.Resize(dialog, (int32_t)width, (int32_t)height);
+  if (!result) return ScriptStep::Fail(result.refusal);
+  return ScriptStep::Ok();
+}
+
+// The user moving a palette by its title to X, Y (its top left on the screen).
+ScriptStep Move(ScriptRunner& runner, const ScriptCommand& command) {
+  DialogManager& dialogs = runner.Bench().Dialogs();
+  ADMDialogRef dialog = dialogs.FindDialog(command.args[0]);
+  if (!dialog) return ScriptStep::Fail("no dialog \"" + command.args[0] + "\"");
+  double left = 0, top = 0;
+  ParseNumber(command.args[1], &left);
+  ParseNumber(command.args[2], &top);
+  ActionResult result = dialogs.Move(dialog, (int32_t)left, (int32_t)top);
+  if (!result) return ScriptStep::Fail(result.refusal);
+  return ScriptStep::Ok();
+}
+
 const ScriptVerb kVerbs[] = {
     {"open", "open PATH", 1, 1, CheckPath, Open},
     {"save", "save PATH", 1, 1, CheckPath, Save},
@@ -168,6 +216,22 @@ const ScriptVerb kVerbs[] = {
     {"run", "run idle|MS", 1, 1, CheckRun, Run},
     {"document-png", "document-png PATH", 1, 1, CheckPath, DocumentPng},
     {"file", "file PATH|cancel", 1, 1, CheckPath, File},
+    {"drag", "drag \"DIALOG\" X1 Y1 X2 Y2 [zoom|pan] [steps N]", 5, 8, CheckDrag, Drag},
+    {"double-click", "double-click \"DIALOG\" X Y [zoom|pan]", 3, 4, CheckDoubleClick, DoubleClick},
+    {"choose-list", "choose-list \"DIALOG\" ITEM \"TEXT\"", 3, 3, CheckChooseList, ChooseList},
+    {"layer", "layer \"TITLE\" visible|hidden|locked|unlocked|rename \"NEW\"", 2, 3, CheckLayer, LayerVerb},
+    {"viewer-png", "viewer-png PATH", 1, 1, CheckPath, ViewerPng},
+    {"resize", "resize \"DIALOG\" W H", 3, 3, CheckResize, Resize},
+    {"move", "move \"DIALOG\" X Y", 3, 3, CheckResize, Move},
+    {"press", "press \"DIALOG\" ITEM", 2, 2, CheckItemCommand, PressItem},
+    {"set", "set \"DIALOG\" ITEM VALUE", 3, 3, CheckItemCommand, SetItem},
+    {"choose", "choose \"DIALOG\" ITEM POSITION", 3, 3, CheckChoose, ChooseItem},
+    {"toggle", "toggle \"DIALOG\" ITEM", 2, 2, CheckItemCommand, ToggleItem},
+    {"drag-slider", "drag-slider \"DIALOG\" ITEM VALUE", 3, 3, CheckItemNumber, DragSlider},
+    {"answer", "answer \"DIALOG\" [ITEM|STEP...]", 1, -1, CheckAnswer, AnswerDialog},
+    {"expect", "expect \"DIALOG\" ITEM text|value|enabled|visible|picture VALUE", 4, 4, CheckExpect, ExpectItem},
+    {"wait", "wait \"DIALOG\" ITEM VALUE", 3, 3, CheckItemNumber, WaitForItem},
+    {"frames", "frames DIR|off", 1, 1, CheckFrames, RecordFrames},
 };
 
 }  // namespace

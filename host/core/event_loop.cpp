@@ -5,6 +5,7 @@
 
 #include "host/core/plugin_host.h"
 #include "host/platform/plat_timer.h"
+#include "host/platform/plat_window.h"
 
 namespace vlhost {
 
@@ -32,11 +33,13 @@ int EventLoop::RunDue() {
     host_.LeavePlugin();
   }
   for (TimerSource* source : sources_) fired += source->RunDue();
+  PlatPaintInvalidWindows();
   return fired;
 }
 
 EventLoop::Outcome EventLoop::RunFor(uint64_t ms) {
   Outcome outcome;
+  PlatPaintInvalidWindows();
   const uint64_t start = PlatPeekClock(), end = start + ms;
   for (auto next = NextDue(); next && *next <= end; next = NextDue()) {
     if (!Step(*next, &outcome)) break;
@@ -48,6 +51,7 @@ EventLoop::Outcome EventLoop::RunFor(uint64_t ms) {
 
 EventLoop::Outcome EventLoop::RunUntilIdle(uint64_t horizonMs, uint64_t limitMs) {
   Outcome outcome;
+  PlatPaintInvalidWindows();
   const uint64_t start = PlatPeekClock();
   for (;;) {
     auto next = NextDue();

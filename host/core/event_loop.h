@@ -1,6 +1,8 @@
 // The host's event loop: runs the window timers of the platform library and
 // the host's own timers when they are due, on the platform clock (virtual in
-// headless runs, so that running to the next timer takes no real time).
+// headless runs, so that running to the next timer takes no real time), and
+// paints the windows marked for repainting whenever it has nothing else to
+// do: before it starts waiting and after every round of timers.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -316,6 +316,18 @@ VLErr Document::DeleteLayer(Layer* l) {
   return kNoErr;
 }
 
+VLErr Document::MoveLayer(Layer* l, size_t index) {
+  int from = LayerIndex(l);
+  if (from < 0 || index >= layers_.size()) return kBadParameterErr;
+  if (size_t(from) == index) return kNoErr;
+  auto owned = std::move(layers_[size_t(from)]);
+  layers_.erase(layers_.begin() + from);
+  layers_.insert(layers_.begin() + long(index), std::move(owned));
+  Record([this, l, from] { (void)MoveLayer(l, size_t(from)); });
+  Changed(kChangedLayerSet | kChangedDocument);
+  return kNoErr;
+}
+
 VLErr Document::SetLayerTitle(Layer* l, std::string title) {
   if (!IsLive(l)) return kBadParameterErr;
   std::string old = std::exchange(l->title_, std::move(title));

@@ -228,6 +228,8 @@ class Document {
   VLErr InsertLayer(Layer* relative, PaintOrder order, Layer** out);
   // Deleting the last layer fails: a document always has one.
   VLErr DeleteLayer(Layer* l);
+  // Moves a layer to position `index` of the host order (0: topmost).
+  VLErr MoveLayer(Layer* l, size_t index);
   VLErr SetLayerTitle(Layer* l, std::string title);
   VLErr SetLayerVisible(Layer* l, bool on);
   VLErr SetLayerEditable(Layer* l, bool on);

@@ -163,6 +163,13 @@ void DrawArt(cairo_t* cr, const Art* a) {
   }
 }
 
+void AddArtOutline(cairo_t* cr, const Art* a) {
+  if (a->Type() == ArtType::Path) AddSubpath(cr, a->Segments(), a->Closed());
+  if (a->Type() == ArtType::CompoundPath)
+    for (const Art* c = a->FirstChild(); c; c = c->Above())
+      if (c->Type() == ArtType::Path) AddSubpath(cr, c->Segments(), c->Closed());
+}
+
 VLErr Rasterize(Document& doc, std::span<Art* const> set, const Rect& bounds,
                 const RasterizeSettings& settings, PaintOrder order, Art* prep,
                 const RasterizeProgress& progress, Art** out) {

@@ -35,6 +35,10 @@ VLErr Rasterize(Document& doc, std::span<Art* const> set, const Rect& bounds,
 // document's; hidden art is skipped.
 void DrawArt(cairo_t* cr, const Art* a);
 
+// Adds the outline of a path, or of a compound path's member paths, to cr's
+// current path (user space the document's), for hit tests and highlights.
+void AddArtOutline(cairo_t* cr, const Art* a);
+
 // The visible art of the visible layers inside `area`, on white, RGB.
 bool RenderDocument(const Document& doc, const Rect& area, double dpi, bool antialias, Image* out,
                     std::string* error);

@@ -50,6 +50,20 @@ void Application::CloseDocument(Document* doc) {
   if (current_ == doc) SetCurrentDocument(documents_.empty() ? nullptr : documents_.back().get());
 }
 
+Document* Application::ReplaceDocument(Document* doc, std::unique_ptr<Document> with) {
+  auto it = std::find_if(documents_.begin(), documents_.end(),
+                         [doc](const auto& d) { return d.get() == doc; });
+  if (it == documents_.end() || !with) return nullptr;
+  Document* fresh = with.get();
+  const bool wasCurrent = current_ == doc;
+  *it = std::move(with);
+  if (wasCurrent) {
+    current_ = nullptr;
+    SetCurrentDocument(fresh);
+  }
+  return fresh;
+}
+
 void Application::SetCurrentDocument(Document* doc) {
   if (doc == current_) return;
   current_ = doc;

@@ -35,6 +35,10 @@ class Application {
   // Closes a document; the most recently opened remaining one becomes current.
   void CloseDocument(Document* doc);
   void SetCurrentDocument(Document* doc);
+  // Puts `with` in the place of `doc` (the same position, current when doc
+  // was) and closes doc: how the GUI's undo brings a document back. Null when
+  // doc is not open.
+  Document* ReplaceDocument(Document* doc, std::unique_ptr<Document> with);
 
   // Takes the selection and layer change flags of every open document, and
   // kChangedDocument when another document became current, for the

@@ -131,6 +131,11 @@ VLErr ToolSuite::Click(HostRealPoint point) {
   return rc ? rc : downRc;
 }
 
+VLErr ToolSuite::TrackCursor(HostRealPoint point) {
+  if (!selected_->owner || !(selected_->options & kToolWantsToTrackCursorOption)) return kNoErr;
+  return SendToTool(kSelectorTrackCursor, selected_, point);
+}
+
 int32_t ToolSuite::CursorShown() const {
   PlatCursor shown = PlatGetCursor();
   for (const auto& [id, cursor] : cursors_)

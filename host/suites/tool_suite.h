@@ -50,6 +50,10 @@ class ToolSuite : public CurrentInstance<ToolSuite> {
   // Cursor" when the tool asked for it, then "AI Mouse Down". "PARM" when the
   // host's own tool is selected (it has no clicks of its own here).
   VLErr Click(HostRealPoint point);
+  // The pointer hovering the document at `point` with the selected tool:
+  // "AI Track Cursor" when the tool asked for it (the tool sets its cursor);
+  // nothing for the host's own tool.
+  VLErr TrackCursor(HostRealPoint point);
   // The cursor resource shown now; 0 when no cursor of the module is current.
   int32_t CursorShown() const;
 

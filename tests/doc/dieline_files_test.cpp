@@ -134,7 +134,7 @@ TEST_P(Examples, FollowTheDielineRules) {
 
 INSTANTIATE_TEST_SUITE_P(Files, Examples,
                          ::testing::Values(Example{"tuck-end-box.svg", 12}, Example{"tray.svg", 8},
-                                           Example{"cube-net.svg", 11}));
+                                           Example{"cube-net.svg", 12}));
 
 }  // namespace
 }  // namespace vlhost

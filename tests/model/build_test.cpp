@@ -1,33 +1,12 @@
-// The build as a whole: its result codes, failure injection over every block
-// allocation, and hostile layouts that must end with a code.
+// The build steps on layouts inserted directly: failure injection over every
+// block allocation, and hostile layouts that must end with a code. The build
+// over documents is in collect_test.cpp.
 #include <cmath>
 
 #include "layouts.h"
-#include "model/build_model.h"
 #include "model_fixture.h"
 
 namespace {
-
-TEST_F(ModelTest, BuildWithoutADielineFindsNoPlanes) {
-  // The document adds nothing yet: the build ends at the base plane.
-  DisplayControls controls{};
-  controls.stepCount = 7;
-  gDisplayControls = &controls;
-  EXPECT_EQ(BuildModel(), kIncompleteArtworkErr);
-  gDisplayControls = nullptr;
-  EXPECT_EQ(model_->valid, 0);
-  EXPECT_EQ(model_->orderList[0], kOrderListFirst);
-  EXPECT_NE(model_->basePoint, nullptr);
-  EXPECT_EQ(controls.stepCount, 7);
-}
-
-TEST_F(ModelTest, BuildStartsFromAnEmptyModel) {
-  ASSERT_EQ(Build(FlapsWithSubFlaps(), 50, 50), kNoErr);
-  EXPECT_EQ(BuildModel(), kIncompleteArtworkErr);
-  EXPECT_EQ(model_->vertices, nullptr);
-  EXPECT_EQ(model_->segments, nullptr);
-  EXPECT_EQ(model_->orderCount, 0);
-}
 
 // A layout that reaches every kind of allocation: merging, crossings,
 // overlaps, flattening, pruning, flaps, contours and the tree.

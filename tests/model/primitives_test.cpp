@@ -208,6 +208,19 @@ TEST(FlattenCurveTest, NonFiniteCurvesFail) {
   EXPECT_EQ(list.pieces, nullptr);
 }
 
+TEST(FlattenCurveTest, ControlPointsFarOutFailRatherThanMakeTensOfThousandsOfPieces) {
+  // From the model fuzz target: 21 098 pieces once, and seconds of insertion.
+  Curve wild = {3, {{-600, -600}, {-600, -600}, {-280, 7.03721801515008e14}, {-1e20, 48}}};
+  PieceList list;
+  EXPECT_EQ(FlattenCurve(&wild, &list), kInternalHostErr);
+  EXPECT_EQ(list.pieces, nullptr);
+  // A wide loop still flattens.
+  Curve loop = {3, {{0, 0}, {1e6, 1e6}, {0, 1e6}, {1e6, 0}}};
+  ASSERT_EQ(FlattenCurve(&loop, &list), kNoErr);
+  EXPECT_GT(list.count, 100);
+  FreePieceList(&list);
+}
+
 TEST(FlattenCurveTest, CurvesAtTheFloatRangeEndWithACode) {
   Curve huge = {3, {{-3e38, 0}, {0, 3e38}, {0, -3e38}, {3e38, 0}}};
   PieceList list;

@@ -25,7 +25,7 @@ void RenderTest::SetUp() {
   ASSERT_EQ(InitViewEnvironment(&env_), kNoErr);
   ASSERT_EQ(InitDisplayControls(&controls_), kNoErr);
   ASSERT_EQ(InitDocumentData(&document_), kNoErr);
-  ASSERT_EQ(InitViewObject(&view_), kNoErr);
+  view_ = ViewObject{};  // the viewer palette makes the real one; this test owns its context
   for (int32_t& on : controls_.lightOn) on = 0;
   const float front[4] = {1, 1, 1, 1}, back[4] = {0, 0, 1, 1};
   std::copy(front, front + 4, document_.frontColour);

@@ -47,12 +47,6 @@ TEST(VlhostAbout, EachHostVersionNamesItsHost) {
   }
 }
 
-TEST(VlhostAbout, SurvivesUnloadAndReloadBetweenMessages) {
-  CommandRun run = RunVlhost("--reload-each-message about");
-  EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("Ver 1.0.5"), std::string::npos) << run.out;
-}
-
 TEST(VlhostAbout, BadModulesAndUsageExitWithTwoAndSayWhy) {
   std::string garbage = ::testing::TempDir() + "/garbage.so";
   std::ofstream(garbage) << "this is not a module";

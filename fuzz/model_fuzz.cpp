@@ -1,0 +1,30 @@
+// The model build on arbitrary segment soups, with an allocation failure
+// where the input asks for one: every build ends with a code, and clearing
+// the model gives back every host block.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/segment_soup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vlfuzz::Soup soup = vlfuzz::DecodeSoup(data, size);
+  vlrig::ModelRig rig;
+  rig.Memory().FailAllocationAfter(soup.failAllocation);
+  VLErr rc = rig.Add(soup.segments);
+  if (!rc) rc = rig.Build(soup.hasBase ? soup.base.x : NAN, soup.base.y);
+  if (rc == kNoErr && !rig.Model()->valid) {
+    std::fprintf(stderr, "a build without an error left the model invalid\n");
+    std::abort();
+  }
+  rig.Memory().FailAllocationAfter(0);
+  if (VLErr clear = rig.Clear()) {
+    std::fprintf(stderr, "clearing the model failed with %d\n", int(clear));
+    std::abort();
+  }
+  if (rig.Memory().LiveBlocks()) {
+    std::fprintf(stderr, "blocks left after clearing the model: %s\n", rig.Memory().LeakReport().c_str());
+    std::abort();
+  }
+  return 0;
+}

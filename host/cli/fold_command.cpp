@@ -1,0 +1,411 @@
+// The `vlhost fold` command; see fold_command.h. The steps are script
+// commands run by a ScriptRunner, chosen from what the palettes show after
+// start-up (which palettes are open, their popups' entries), in parts so that
+// each part's outcome decides the next.
+#include "host/cli/fold_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "host/cli/script_palette_verbs.h"
+#include "host/cli/script_runner.h"
+#include "host/cli/viewer_picture.h"
+#include "host/workbench/workbench.h"
+
+namespace vlhost {
+
+const char* const kFoldUsage =
+    "usage: vlhost fold DOC.svg [--base X,Y] [--effect NAME] [--orientation NAME]\n"
+    "                   [--frame N|last] [--antialias 0|4|8] [--background NAME]\n"
+    "                   [--resolution 64|128|256|512|1024] [--viewer-png FILE]\n"
+    "                   [--frames DIR] [--export FILE.png|FILE.jpg|FILE.svg] [--sort]\n";
+
+namespace {
+
+constexpr int kExitPluginError = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kWho = "vlhost fold";
+
+// The palettes by their dialog names, and the items of their templates that
+// a person uses here.
+constexpr const char* kControlDialog = "3D Parameter Setting";
+constexpr const char* kDisplayDialog = "VL3D Display Control";
+constexpr const char* kExportFormatDialog = "Select Export Format";
+constexpr const char* kBasePlaneToolName = "VL3D SetBasePlane Tool";
+enum : int32_t {
+  kSetBaseButton = 7,
+  kFoldButton = 9,
+  kFrameSlider = 2,
+  kPlayButton = 5,
+  kOrientationPopup = 16,
+  kEffectsPopup = 17,
+  kResolutionPopup = 18,
+  kBackgroundPopup = 34,
+  kExportButton = 31,
+  kAntialiasPicture = 35,
+  kExportAsImageRadio = 3,
+  kSaveAsDocumentRadio = 4,
+  kExportOkButton = 1,
+};
+// The antialiasing picture shows 0, 4 or 8 passes; each click moves it on.
+struct AntialiasPicture {
+  int passes;
+  int32_t picture;
+};
+constexpr AntialiasPicture kAntialiasPictures[] = {{0, 16716}, {4, 16717}, {8, 16718}};
+constexpr int kResolutions[] = {64, 128, 256, 512, 1024};
+
+bool ParseWhole(const std::string& text, long* value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  *value = std::strtol(text.c_str(), &end, 10);
+  return !errno && *end == 0;
+}
+
+bool ParseReal(const std::string& text, double* value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return !errno && *end == 0 && std::isfinite(*value);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = (char)std::tolower((unsigned char)c);
+  return text;
+}
+
+// An entry's name on the command line: lower case, hyphens for blanks.
+std::string EntryKey(const std::string& text) {
+  std::string key = Lower(text);
+  std::replace(key.begin(), key.end(), ' ', '-');
+  return key;
+}
+
+std::string Extension(const std::string& file) { return Lower(std::filesystem::path(file).extension().string()); }
+
+bool ParseOption(const std::vector<std::string>& args, size_t* i, FoldArguments* a, std::string* error) {
+  const std::string& arg = args[*i];
+  auto value = [&](std::string* slot) {
+    if (*i + 1 >= args.size() || args[*i + 1].empty()) {
+      *error = arg + " needs a value";
+      return false;
+    }
+    *slot = args[++*i];
+    return true;
+  };
+  std::string v;
+  if (arg == "--sort") {
+    a->sort = true;
+    return true;
+  }
+  if (!value(&v)) return false;
+  auto once = [&](bool given) {
+    if (given) *error = arg + " given twice";
+    return !given;
+  };
+  long whole = 0;
+  if (arg == "--base") {
+    size_t comma = v.find(',');
+    double x = 0, y = 0;
+    if (!once(a->base.has_value())) return false;
+    if (comma == std::string::npos || !ParseReal(v.substr(0, comma), &x) || !ParseReal(v.substr(comma + 1), &y)) {
+      *error = "--base wants the point as X,Y in document points, not \"" + v + "\"";
+      return false;
+    }
+    a->base = std::make_pair(x, y);
+  } else if (arg == "--effect" || arg == "--orientation" || arg == "--background") {
+    std::string& slot = arg == "--effect" ? a->effect : arg == "--orientation" ? a->orientation : a->background;
+    if (!once(!slot.empty())) return false;
+    slot = v;
+  } else if (arg == "--frame") {
+    if (!once(a->frame.has_value())) return false;
+    if (v == "last") a->frame = -1;
+    else if (ParseWhole(v, &whole) && whole >= 0 && whole <= 1000000) a->frame = (int)whole;
+    else {
+      *error = "--frame takes a frame number or \"last\", not \"" + v + "\"";
+      return false;
+    }
+  } else if (arg == "--antialias") {
+    if (!once(a->antialias.has_value())) return false;
+    if (!ParseWhole(v, &whole) || (whole != 0 && whole != 4 && whole != 8)) {
+      *error = "--antialias takes 0, 4 or 8 passes, not \"" + v + "\"";
+      return false;
+    }
+    a->antialias = (int)whole;
+  } else if (arg == "--resolution") {
+    if (!once(a->resolution.has_value())) return false;
+    if (!ParseWhole(v, &whole) || std::find(std::begin(kResolutions), std::end(kResolutions), whole) ==
+                                      std::end(kResolutions)) {
+      *error = "--resolution takes 64, 128, 256, 512 or 1024, not \"" + v + "\"";
+      return false;
+    }
+    a->resolution = (int)whole;
+  } else if (arg == "--viewer-png" || arg == "--frames" || arg == "--export") {
+    std::string& slot = arg == "--viewer-png" ? a->viewerPng : arg == "--frames" ? a->framesDir : a->exportFile;
+    if (!once(!slot.empty())) return false;
+    slot = v;
+    if (arg == "--export") {
+      std::string ext = Extension(v);
+      if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".svg") {
+        *error = "--export writes .png, .jpg or .svg files, not \"" + v + "\"";
+        return false;
+      }
+    }
+  } else {
+    *error = "unknown option \"" + arg + "\"";
+    return false;
+  }
+  return true;
+}
+
+// ---- The run ------------------------------------------------------------------------
+
+// Builds the commands of one part, numbered on for the runner's messages.
+class Steps {
+ public:
+  explicit Steps(int* line) : line_(line) {}
+  void Add(const std::string& verb, std::vector<std::string> args) {
+    for (const ScriptVerb& v : ScriptVerbs())
+      if (verb == v.name) {
+        commands_.push_back({++*line_, &v, std::move(args)});
+        return;
+      }
+    throw std::logic_error("the event script has no verb " + verb);
+  }
+  const std::vector<ScriptCommand>& Commands() const { return commands_; }
+
+ private:
+  int* line_;
+  std::vector<ScriptCommand> commands_;
+};
+
+// The palette, its item's state as a person sees it.
+std::optional<ItemState> Look(Workbench& bench, const char* dialog, int32_t item) {
+  DialogManager& dm = bench.Dialogs();
+  return dm.Inspect(dm.FindItem(dm.FindDialog(dialog), item));
+}
+
+bool Shown(Workbench& bench, const char* dialog) {
+  const ADMDialog* d = bench.Dialogs().Dialog(bench.Dialogs().FindDialog(dialog));
+  return d && d->visible;
+}
+
+// The position of the popup entry a command-line name stands for; none with
+// `error` listing the names there are.
+std::optional<int> EntryPosition(Workbench& bench, int32_t item, const std::string& option, const std::string& name,
+                                 std::string* error) {
+  auto state = Look(bench, kDisplayDialog, item);
+  if (!state) {
+    *error = "the plug-in has no display control palette";
+    return std::nullopt;
+  }
+  std::string names;
+  for (size_t i = 0; i < state->entries.size(); ++i) {
+    if (EntryKey(state->entries[i]) == EntryKey(name)) return (int)i;
+    names += (names.empty() ? "" : ", ") + EntryKey(state->entries[i]);
+  }
+  *error = option + " \"" + name + "\" is not one of " + names;
+  return std::nullopt;
+}
+
+std::optional<int> ResolutionPosition(Workbench& bench, int resolution) {
+  auto state = Look(bench, kDisplayDialog, kResolutionPopup);
+  const std::string prefix = std::to_string(resolution) + " ";
+  for (size_t i = 0; state && i < state->entries.size(); ++i)
+    if (state->entries[i].rfind(prefix, 0) == 0) return (int)i;
+  return std::nullopt;
+}
+
+// How many clicks take the antialiasing picture from what it shows to `passes`.
+std::optional<int> AntialiasClicks(Workbench& bench, int passes) {
+  auto state = Look(bench, kDisplayDialog, kAntialiasPicture);
+  const int n = (int)std::size(kAntialiasPictures);
+  for (int from = 0; state && from < n; ++from) {
+    if (kAntialiasPictures[from].picture != state->picture) continue;
+    for (int clicks = 0; clicks < n; ++clicks)
+      if (kAntialiasPictures[(from + clicks) % n].passes == passes) return clicks;
+  }
+  return std::nullopt;
+}
+
+void Progress(const std::string& what) {
+  static const bool terminal = isatty(STDERR_FILENO);
+  if (terminal) std::cerr << kWho << ": " << what << "\n";
+}
+
+struct Choices {
+  std::optional<int> effect, orientation, background, resolution, antialiasClicks;
+};
+
+// Reads what the palettes offer for the choices asked; false with `error`
+// for a name that none of their entries has.
+bool ReadChoices(Workbench& bench, const FoldArguments& a, Choices* c, std::string* error) {
+  if (!a.effect.empty() && !(c->effect = EntryPosition(bench, kEffectsPopup, "--effect", a.effect, error))) return false;
+  if (!a.orientation.empty() &&
+      !(c->orientation = EntryPosition(bench, kOrientationPopup, "--orientation", a.orientation, error)))
+    return false;
+  if (!a.background.empty() &&
+      !(c->background = EntryPosition(bench, kBackgroundPopup, "--background", a.background, error)))
+    return false;
+  if (a.resolution && !(c->resolution = ResolutionPosition(bench, *a.resolution))) {
+    *error = "the display control palette has no texture resolution " + std::to_string(*a.resolution);
+    return false;
+  }
+  if (a.antialias && !(c->antialiasClicks = AntialiasClicks(bench, *a.antialias))) {
+    *error = "the display control palette's antialiasing picture shows no pass count";
+    return false;
+  }
+  return true;
+}
+
+// The steps up to and with the Fold button: the display choices first, so
+// that every frame of the animation shows them, then the base point.
+void AddFoldSteps(Workbench& bench, const FoldArguments& a, const Choices& c, Steps* steps) {
+  if (!Shown(bench, kDisplayDialog)) steps->Add("menu", {"Display Controls..."});
+  // The resolution popup is usable only with a textured effect: it goes first.
+  if (c.resolution) steps->Add("choose", {kDisplayDialog, std::to_string(kResolutionPopup), std::to_string(*c.resolution)});
+  if (c.effect) steps->Add("choose", {kDisplayDialog, std::to_string(kEffectsPopup), std::to_string(*c.effect)});
+  if (c.orientation)
+    steps->Add("choose", {kDisplayDialog, std::to_string(kOrientationPopup), std::to_string(*c.orientation)});
+  if (c.background)
+    steps->Add("choose", {kDisplayDialog, std::to_string(kBackgroundPopup), std::to_string(*c.background)});
+  for (int i = 0; c.antialiasClicks && i < *c.antialiasClicks; ++i)
+    steps->Add("press", {kDisplayDialog, std::to_string(kAntialiasPicture)});
+  if (!Shown(bench, kControlDialog)) steps->Add("menu", {"Folding..."});
+  if (a.base) {
+    char x[64], y[64];
+    std::snprintf(x, sizeof x, "%.10g", a.base->first);
+    std::snprintf(y, sizeof y, "%.10g", a.base->second);
+    steps->Add("press", {kControlDialog, std::to_string(kSetBaseButton)});
+    steps->Add("click", {x, y});
+  }
+  if (!a.framesDir.empty()) steps->Add("frames", {a.framesDir});
+  steps->Add("press", {kControlDialog, std::to_string(kFoldButton)});
+}
+
+std::string DefaultPicture(const std::string& document) {
+  return std::filesystem::path(document).stem().string() + "-folded.png";
+}
+
+// The file's modification time, or none when it does not exist.
+std::optional<std::filesystem::file_time_type> WriteTime(const std::string& file) {
+  std::error_code ec;
+  auto time = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  return time;
+}
+
+// One fold against a started plug-in; the status of fold_command.h.
+int Fold(Workbench& bench, ScriptRunner& runner, const FoldArguments& a) {
+  std::string error;
+  Progress("opening " + a.document);
+  if (!OpenDocumentForRun(bench, a.document, a.sort, kWho, &error)) {
+    std::cerr << kWho << ": " << error << "\n";
+    return kExitUsage;
+  }
+  Choices choices;
+  if (!ReadChoices(bench, a, &choices, &error)) {
+    std::cerr << kWho << ": " << error << "\n" << kFoldUsage;
+    return kExitUsage;
+  }
+
+  int line = 0;
+  Steps fold(&line);
+  AddFoldSteps(bench, a, choices, &fold);
+  Progress("folding");
+  int status = runner.Run(fold.Commands());
+  if (status) return status;
+
+  // The animation's length is known once the model is built.
+  auto slider = Look(bench, kDisplayDialog, kFrameSlider);
+  const int lastFrame = slider ? (int)slider->maximum : 0;
+  int frame = a.frame && *a.frame >= 0 ? *a.frame : lastFrame;
+  if (frame > lastFrame) {
+    std::cerr << kWho << ": the animation ends at frame " << lastFrame << "; showing that instead of frame " << frame
+              << "\n";
+    frame = lastFrame;
+  }
+  Steps play(&line);
+  if (frame < lastFrame) {
+    play.Add("wait", {kDisplayDialog, std::to_string(kFrameSlider), std::to_string(frame)});
+    play.Add("press", {kDisplayDialog, std::to_string(kPlayButton)});  // pause
+  } else {
+    play.Add("run", {"idle"});
+  }
+  status = runner.Run(play.Commands());
+  if (status) return status;
+
+  const std::string picture = a.viewerPng.empty() ? DefaultPicture(a.document) : a.viewerPng;
+  Steps save(&line);
+  save.Add("viewer-png", {picture});
+  status = runner.Run(save.Commands());
+  if (status) return status;
+  std::cout << a.document << " folded: the viewer's picture of frame " << frame << " of " << lastFrame << " is "
+            << picture << "\n";
+
+  if (!a.exportFile.empty()) {
+    Progress("exporting " + a.exportFile);
+    auto before = WriteTime(a.exportFile);
+    bool image = Extension(a.exportFile) != ".svg";
+    Steps exporting(&line);
+    exporting.Add("answer", {kExportFormatDialog,
+                             std::to_string(image ? kExportAsImageRadio : kSaveAsDocumentRadio),
+                             std::to_string(kExportOkButton)});
+    exporting.Add("file", {a.exportFile});
+    exporting.Add("press", {kDisplayDialog, std::to_string(kExportButton)});
+    exporting.Add("run", {"idle"});
+    status = runner.Run(exporting.Commands());
+    if (status) return status;
+    auto after = WriteTime(a.exportFile);
+    if (!after || after == before) {
+      std::cerr << kWho << ": the plug-in's Export did not write " << a.exportFile << "\n";
+      return kExitPluginError;
+    }
+    std::cout << "exported to " << a.exportFile << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<FoldArguments> ParseFoldArguments(const std::vector<std::string>& args, std::string* error) {
+  FoldArguments a;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 1 && arg[0] == '-') {
+      if (!ParseOption(args, &i, &a, error)) return std::nullopt;
+    } else if (a.document.empty() && !arg.empty()) {
+      a.document = arg;
+    } else {
+      *error = "one document only (\"" + arg + "\")";
+      return std::nullopt;
+    }
+  }
+  if (a.document.empty()) {
+    *error = "no document given";
+    return std::nullopt;
+  }
+  return a;
+}
+
+int RunFoldCommand(Workbench& bench, const FoldArguments& arguments) {
+  ScriptRunner runner(bench, kWho);
+  int status = kExitPluginError;
+  if (bench.Start() == kNoErr) status = runner.Finish(Fold(bench, runner, arguments));
+  if (status && !arguments.framesDir.empty()) RemoveRecordedFrames(arguments.framesDir, 0);
+  VLErr stopRc = bench.Stop();
+  return status ? status : stopRc ? kExitPluginError : 0;
+}
+
+}  // namespace vlhost

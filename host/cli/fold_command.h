@@ -1,0 +1,47 @@
+// `vlhost fold DOC.svg [options]`: folds a carton as a person does with the
+// plug-in's palettes, through the event script's verbs: opens the document,
+// sets the display choices in Display Controls, clicks the base point with
+// the Set Base tool when --base is given, presses Fold, lets the animation
+// play to its end (or pauses it at --frame), saves the viewer's picture and,
+// with --export, runs the plug-in's Export with the format the file's
+// extension asks for.
+//
+// Effect, orientation and background names are the palettes' own entries,
+// matched without case and with hyphens for blanks ("transparent-preview",
+// "front-right", "navy-blue").
+//
+// Exit status: 0 done; 1 the plug-in reported an error (its dialog's message
+// is printed) or did not produce what was asked; 2 bad usage, a document that
+// cannot be read or an output that cannot be written. After a failure no
+// picture is written and recorded frames are removed, so that nothing is left
+// as if the fold had succeeded.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vlhost {
+
+class Workbench;
+
+struct FoldArguments {
+  std::string document;
+  std::optional<std::pair<double, double>> base;  // document points, y up
+  std::string effect, orientation, background;    // as given; empty: the palette's own
+  std::optional<int> frame;                       // none: the last frame
+  std::optional<int> antialias;                   // 0, 4 or 8 passes
+  std::optional<int> resolution;                  // texture side, 64 .. 1024
+  std::string viewerPng;                          // empty: DOC's stem + "-folded.png" here
+  std::string framesDir;
+  std::string exportFile;
+  bool sort = false;
+};
+
+// `arguments` are those after "fold"; none with `error` on bad usage.
+std::optional<FoldArguments> ParseFoldArguments(const std::vector<std::string>& arguments, std::string* error);
+// Starts the plug-in, folds and stops it.
+int RunFoldCommand(Workbench& bench, const FoldArguments& arguments);
+
+extern const char* const kFoldUsage;
+
+}  // namespace vlhost

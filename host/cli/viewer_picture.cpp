@@ -1,0 +1,61 @@
+// Opening a document for a headless run and saving the viewer's picture.
+#include "host/cli/viewer_picture.h"
+
+#include <iostream>
+
+#include "host/doc/file_io.h"
+#include "host/doc/image_codec.h"
+#include "host/platform/platform.h"
+#include "host/sort/dieline_sort.h"
+#include "host/workbench/workbench.h"
+
+namespace vlhost {
+
+const char* const kViewerDialogName = "Vorlap 3D Viewer";
+
+Document* OpenDocumentForRun(Workbench& bench, const std::filesystem::path& file, bool sort,
+                             const std::string& who, std::string* error) {
+  std::vector<std::string> warnings;
+  Document* doc = bench.App().OpenDocument(file, error, &warnings);
+  for (const std::string& w : warnings) std::cerr << who << ": warning: " << w << "\n";
+  if (!doc) return nullptr;
+  if (sort) {
+    SortReport report = SortDocument(*doc, BuiltinSortRules());
+    for (const std::string& line : SortWarnings(report)) std::cerr << who << ": " << line << "\n";
+  }
+  bench.Notifiers().DeliverChanges();
+  return doc;
+}
+
+bool SaveViewerPicture(Workbench& bench, const std::filesystem::path& file, std::string* error) {
+  const ADMDialog* viewer = bench.Dialogs().Dialog(bench.Dialogs().FindDialog(kViewerDialogName));
+  PlatImage visible{};
+  if (!viewer || !viewer->window || !PlatGetVisibleImage(viewer->window, &visible)) {
+    *error = "the plug-in has no viewer palette";
+    return false;
+  }
+  if (visible.width <= 0 || visible.height <= 0 || !visible.pixels) {
+    *error = "the viewer has no picture (its drawing area is empty)";
+    return false;
+  }
+  Image image;
+  image.width = visible.width;
+  image.height = visible.height;
+  image.channels = 3;
+  image.pixels.reserve((size_t)visible.width * visible.height * 3);
+  // The alpha channel is whatever GL left there; the picture is opaque.
+  for (int y = 0; y < visible.height; y++) {
+    const uint8_t* row = visible.pixels + (size_t)y * visible.stride;
+    for (int x = 0; x < visible.width; x++) image.pixels.insert(image.pixels.end(), row + 4 * x, row + 4 * x + 3);
+  }
+  std::vector<uint8_t> png;
+  if (!EncodePng(image, &png, error)) return false;
+  std::string why;
+  if (!WriteFileAtomically(file.string(), std::string_view((const char*)png.data(), png.size()), &why)) {
+    *error = file.string() + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vlhost

@@ -1,0 +1,618 @@
+// The GUI's loop, the mirror of the dialog manager's dialogs, the host's own
+// dialogs (files, messages), documents with their undo history, and the
+// script replayed in the windows.
+#include "host/gui/gui_app.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "host/doc/file_io.h"
+#include "host/doc/rasterizer.h"
+#include "host/doc/svg_reader.h"
+#include "host/doc/svg_writer.h"
+#include "host/gui/document_canvas.h"
+#include "host/gui/main_window.h"
+#include "host/gui/palette_window.h"
+#include "host/gui/pictures.h"
+#include "host/gui/screenshots.h"
+#include "host/gui/script_player.h"
+#include "host/platform/plat_timer.h"
+#include "host/platform/plat_window.h"
+
+// FLTK after our headers: fl_draw.H brings in X, whose macros (None, Above,
+// Status...) would rewrite names of ours.
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/fl_ask.H>
+
+namespace vlhost::gui {
+namespace {
+
+constexpr size_t kMaxUndoSteps = 50;
+constexpr size_t kMaxRecentFiles = 8;
+
+// The one GUI of the process, for the platform's present hook.
+GuiApp* gApp = nullptr;
+
+// A summary of a document's art that changes whenever something is drawn
+// differently, to repaint the canvas after the plug-in's timers only when needed.
+size_t DocumentStamp(const Document& doc) {
+  size_t stamp = doc.LayerCount();
+  auto mix = [&stamp](size_t v) { stamp ^= v + 0x9E3779B97F4A7C15ull + (stamp << 6) + (stamp >> 2); };
+  for (size_t i = 0; i < doc.LayerCount(); i++) mix(doc.LayerAt(i)->Visible());
+  doc.ForEachArtBottomUp([&](Art* a) {
+    mix((size_t)a->Type());
+    mix(a->UserAttrs());
+    mix(a->Segments().size());
+    if (!a->Segments().empty()) mix(std::hash<double>()(a->Segments().front().p.x));
+  });
+  return stamp;
+}
+
+int TabGroupOf(const ADMDialog& d) {
+  return d.style == kADMTabbedFloatingDialogStyle ? (d.dockCode >> 8) & 0xFF : 0;
+}
+
+}  // namespace
+
+GuiApp::GuiApp(Workbench& bench, GuiOptions options) : bench_(bench), options_(std::move(options)) { gApp = this; }
+
+GuiApp::~GuiApp() {
+  bench_.Dialogs().SetChangeListener(nullptr);
+  bench_.Dialogs().SetModalPresenter(DialogManager::PresentHeadless);
+  bench_.Actions().SetFileChooser(nullptr);
+  for (PaletteWindow* window : windows_) delete window;
+  if (gApp == this) gApp = nullptr;
+}
+
+ADMDialogRef GuiApp::ContentRef(const PaletteContent* content) { return content->Ref(); }
+
+// ---- Running ----------------------------------------------------------------------
+
+int GuiApp::Run() {
+  if (!OpenDisplay()) {
+    const char* name = getenv("DISPLAY");
+    std::cerr << "vlhost gui: cannot open the X display \"" << (name ? name : "")
+              << "\" (run it on a desktop, or under xvfb-run)\n";
+    return 2;
+  }
+  Fl::scheme("gtk+");
+  // The dialog manager's background colour, so that palettes and their
+  // drawing meet without a seam.
+  Fl::background(0xD4, 0xD0, 0xC8);
+  Fl::visual(FL_RGB);
+  bench_.Dialogs().SetScreenBounds({Fl::x(), Fl::y(), Fl::x() + Fl::w(), Fl::y() + Fl::h()});
+
+  if (!options_.recentFile.empty()) {
+    std::ifstream in(options_.recentFile);
+    for (std::string line; std::getline(in, line) && recent_.size() < kMaxRecentFiles;)
+      if (!line.empty()) recent_.emplace_back(line);
+  }
+  Fl_Group::current(nullptr);
+  main_ = std::make_unique<MainWindow>(*this);
+  main_->position(std::max(0, Fl::x() + 8), std::max(0, Fl::y() + 8));
+  bench_.Dialogs().SetChangeListener([this](ADMDialogRef d, ADMItemRef i) { OnDialogChanged(d, i); });
+  InstallPresenters();
+  main_->show();
+
+  int status = 0;
+  if (VLErr rc = bench_.Start()) {
+    ShowError("The plug-in could not start (code " + std::to_string(rc) + ").");
+    status = 1;
+  } else {
+    for (const auto& path : options_.documents) OpenDocument(path);
+    main_->Refresh();
+    if (!options_.script.empty()) {
+      LoadedScript script;
+      std::string error;
+      if (!LoadScript(options_.script, &script, &error)) {
+        std::cerr << "vlhost gui: " << error << "\n";
+        status = 2;
+        quit_ = true;
+      } else {
+        player_ = std::make_unique<ScriptPlayer>(*this, std::move(script));
+      }
+    }
+    while (!quit_) {
+      Pump(player_ ? 0.0 : 0.5);
+      if (player_ && !player_->Advance()) {
+        status = player_->ExitStatus();
+        player_.reset();
+        InstallPresenters();
+        main_->Refresh();
+        if (!options_.screenshotDir.empty()) TakeScreenshots();
+        if (options_.quitAfterScript) quit_ = true;
+      }
+    }
+  }
+  stopping_ = true;
+  for (PaletteWindow* window : windows_) window->hide();
+  const VLErr stopRc = bench_.Stop();
+  main_->hide();
+  SaveRecent();
+  return status ? status : stopRc ? 1 : 0;
+}
+
+bool GuiApp::ScriptRunning() const { return player_ && player_->Running(); }
+
+void GuiApp::InstallPresenters() {
+  bench_.Dialogs().SetModalPresenter([this](const ADMDialog& dialog) { return PresentModal(*this, dialog); });
+  bench_.Actions().SetFileChooser([this](const FileRequest& request) -> std::optional<std::filesystem::path> {
+    const bool exporting = request.action.find("export") != std::string::npos;
+    return ChooseFile(exporting ? "Export" : "Save As", exporting ? "Images (*.{png,jpg,jpeg})" : "SVG (*.svg)",
+                      request.suggested, true);
+  });
+}
+
+void GuiApp::Pump(double maxWait) {
+  EventLoop& loop = bench_.Loop();
+  double wait = maxWait;
+  if (auto due = loop.NextDue()) {
+    const uint64_t now = PlatPeekClock();
+    wait = std::min(wait, *due > now ? double(*due - now) / 1000.0 : 0.0);
+  }
+  Fl::wait(wait);
+  Document* doc = bench_.App().CurrentDocument();
+  const size_t before = doc && !stopping_ ? DocumentStamp(*doc) : 0;
+  const int fired = loop.RunDue();
+  bench_.Dialogs().PaintInvalid();
+  if (fired && !stopping_) {
+    main_->Refresh();
+    doc = bench_.App().CurrentDocument();
+    if (doc && DocumentStamp(*doc) != before) main_->RedrawCanvas();
+  }
+}
+
+EventLoop::Outcome GuiApp::PassTime(std::optional<uint64_t> ms) {
+  EventLoop& loop = bench_.Loop();
+  EventLoop::Outcome outcome;
+  const uint64_t start = PlatPeekClock();
+  for (;;) {
+    const uint64_t now = PlatPeekClock();
+    if (quit_) break;
+    if (ms) {
+      if (now >= start + *ms) break;
+      Pump(std::min(0.05, double(start + *ms - now) / 1000.0));
+      continue;
+    }
+    auto next = loop.NextDue();
+    if (!next || *next > now + EventLoop::kIdleHorizonMs) break;
+    if (now - start >= EventLoop::kBusyLimitMs) {
+      outcome.idle = false;
+      break;
+    }
+    Pump(0.05);
+  }
+  outcome.elapsedMs = PlatPeekClock() - start;
+  return outcome;
+}
+
+// ---- After a person's action ---------------------------------------------------------
+
+void GuiApp::Acted(ADMItemRef item, const ActionResult& result) {
+  if (!result) Say("Not done: " + result.refusal);
+  if (item)
+    if (const ADMItem* state = Dialogs().Item(item))
+      if (auto it = contents_.find(state->dialog->ref); it != contents_.end()) it->second->SyncItem(*state);
+  DocumentEdited();
+}
+
+void GuiApp::DocumentEdited() {
+  if (stopping_) return;
+  if (bench_.Host().Depth() > 0) {
+    // Inside the plug-in (a modal dialog's loop): the host delivers the
+    // changes when the outermost entry returns, and the undo step is taken
+    // after it.
+    main_->Refresh();
+    main_->RedrawCanvas();
+    return;
+  }
+  bench_.Notifiers().DeliverChanges();
+  Document* doc = bench_.App().CurrentDocument();
+  if (doc && doc == baselineDoc_ && bench_.App().IsOpen(doc)) {
+    std::string now = WriteSvg(*doc);
+    if (now != baseline_) {
+      History& history = histories_[doc];
+      history.undo.push_back(std::move(baseline_));
+      if (history.undo.size() > kMaxUndoSteps) history.undo.erase(history.undo.begin());
+      history.redo.clear();
+      baseline_ = std::move(now);
+    }
+  } else {
+    ResetBaseline();
+  }
+  main_->Refresh();
+  main_->RedrawCanvas();
+}
+
+void GuiApp::ResetBaseline() {
+  for (auto it = histories_.begin(); it != histories_.end();)
+    it = bench_.App().IsOpen(it->first) ? std::next(it) : histories_.erase(it);
+  baselineDoc_ = bench_.App().CurrentDocument();
+  baseline_ = baselineDoc_ ? WriteSvg(*baselineDoc_) : std::string();
+}
+
+void GuiApp::Say(const std::string& message) {
+  if (main_) main_->Message(message);
+  if (ScriptRunning()) std::cerr << "vlhost gui: " << message << "\n";
+}
+
+void GuiApp::ShowError(const std::string& message) {
+  if (ScriptRunning() || !main_ || !main_->shown()) {
+    std::cerr << "vlhost gui: " << message << "\n";
+    return;
+  }
+  fl_alert("%s", message.c_str());
+}
+
+// ---- Documents -----------------------------------------------------------------------
+
+void GuiApp::NewDocument() {
+  bench_.App().NewDocument();
+  DocumentEdited();
+}
+
+bool GuiApp::OpenDocument(const std::filesystem::path& path) {
+  std::string error;
+  std::vector<std::string> warnings;
+  Document* doc = bench_.App().OpenDocument(path, &error, &warnings);
+  for (const auto& warning : warnings) std::cerr << "vlhost gui: " << warning << "\n";
+  if (!doc) {
+    ShowError(error);
+    return false;
+  }
+  std::error_code ec;
+  AddRecent(std::filesystem::absolute(path, ec));
+  DocumentEdited();
+  if (!warnings.empty()) Say(warnings.front());
+  return true;
+}
+
+void GuiApp::ChooseAndOpen() {
+  if (auto path = ChooseFile("Open", "SVG (*.svg)", {}, false)) OpenDocument(*path);
+}
+
+void GuiApp::SaveAs() {
+  Document* doc = bench_.App().CurrentDocument();
+  if (!doc) return;
+  auto path = ChooseFile("Save As", "SVG (*.svg)", doc->FilePath(), true);
+  if (!path) return;
+  if (path->extension().empty()) path->replace_extension(".svg");
+  std::string error;
+  if (!SaveSvg(*doc, path->string(), &error)) {
+    ShowError(error);
+    return;
+  }
+  doc->SetFilePath(path->string());
+  AddRecent(*path);
+  Say("Saved " + path->string());
+  main_->Refresh();
+}
+
+void GuiApp::Export() {
+  Document* doc = bench_.App().CurrentDocument();
+  if (!doc) return;
+  std::filesystem::path suggested = doc->FilePath().empty() ? "Untitled.png" : doc->FilePath();
+  suggested.replace_extension(".png");
+  auto path = ChooseFile("Export", "Images (*.{png,jpg,jpeg})", suggested, true);
+  if (!path) return;
+  if (path->extension().empty()) path->replace_extension(".png");
+  std::string error;
+  if (!ExportImage(*doc, path->string(), &error)) {
+    ShowError(error);
+    return;
+  }
+  Say("Exported " + path->string());
+}
+
+void GuiApp::CloseDocument() {
+  if (Document* doc = bench_.App().CurrentDocument()) bench_.App().CloseDocument(doc);
+  DocumentEdited();
+}
+
+void GuiApp::SetCurrentDocument(Document* doc) {
+  if (doc == bench_.App().CurrentDocument()) return;
+  bench_.App().SetCurrentDocument(doc);
+  DocumentEdited();
+}
+
+void GuiApp::SelectAll(bool select) {
+  Document* doc = bench_.App().CurrentDocument();
+  if (!doc) return;
+  for (size_t i = 0; i < doc->LayerCount(); i++) {
+    const Layer* layer = doc->LayerAt(i);
+    if (select && !(layer->Visible() && layer->Editable())) continue;
+    for (Art* a : doc->LayerArtSet(layer))
+      if (!select || !(a->UserAttrs() & (kArtHidden | kArtLocked)))
+        doc->SetUserAttrs(a, kArtSelected, select ? kArtSelected : 0);
+  }
+}
+
+bool GuiApp::CanUndo() const {
+  auto it = histories_.find(bench_.App().CurrentDocument());
+  return it != histories_.end() && !it->second.undo.empty();
+}
+
+bool GuiApp::CanRedo() const {
+  auto it = histories_.find(bench_.App().CurrentDocument());
+  return it != histories_.end() && !it->second.redo.empty();
+}
+
+void GuiApp::Undo() {
+  Document* doc = bench_.App().CurrentDocument();
+  if (!CanUndo() || doc != baselineDoc_) return;
+  History history = std::move(histories_[doc]);
+  std::string text = std::move(history.undo.back());
+  history.undo.pop_back();
+  history.redo.push_back(baseline_);
+  std::filesystem::path file(doc->FilePath());
+  OpenResult back = ReadSvg(text, doc->FilePath(), file.parent_path().string());
+  if (!back.doc) {
+    ShowError("Undo failed: " + back.error);
+    return;
+  }
+  histories_.erase(doc);
+  Document* fresh = bench_.App().ReplaceDocument(doc, std::move(back.doc));
+  histories_[fresh] = std::move(history);
+  baselineDoc_ = fresh;
+  baseline_ = std::move(text);
+  main_->Replaced(doc, fresh);
+  DocumentEdited();
+}
+
+void GuiApp::Redo() {
+  Document* doc = bench_.App().CurrentDocument();
+  if (!CanRedo() || doc != baselineDoc_) return;
+  History history = std::move(histories_[doc]);
+  std::string text = std::move(history.redo.back());
+  history.redo.pop_back();
+  history.undo.push_back(baseline_);
+  std::filesystem::path file(doc->FilePath());
+  OpenResult again = ReadSvg(text, doc->FilePath(), file.parent_path().string());
+  if (!again.doc) {
+    ShowError("Redo failed: " + again.error);
+    return;
+  }
+  histories_.erase(doc);
+  Document* fresh = bench_.App().ReplaceDocument(doc, std::move(again.doc));
+  histories_[fresh] = std::move(history);
+  baselineDoc_ = fresh;
+  baseline_ = std::move(text);
+  main_->Replaced(doc, fresh);
+  DocumentEdited();
+}
+
+void GuiApp::AddRecent(const std::filesystem::path& path) {
+  recent_.erase(std::remove(recent_.begin(), recent_.end(), path), recent_.end());
+  recent_.insert(recent_.begin(), path);
+  if (recent_.size() > kMaxRecentFiles) recent_.resize(kMaxRecentFiles);
+  SaveRecent();
+}
+
+void GuiApp::SaveRecent() const {
+  if (options_.recentFile.empty()) return;
+  std::string text;
+  for (const auto& path : recent_) text += path.string() + "\n";
+  std::error_code ec;
+  std::filesystem::create_directories(options_.recentFile.parent_path(), ec);
+  std::string error;
+  if (!WriteFileAtomically(options_.recentFile.string(), text, &error)) std::cerr << "vlhost gui: " << error << "\n";
+}
+
+std::optional<std::filesystem::path> GuiApp::ChooseFile(const char* title, const char* pattern,
+                                                        const std::filesystem::path& suggested, bool save) {
+  if (ScriptRunning()) return std::nullopt;  // the script's runner answers these
+  Fl_File_Chooser chooser(suggested.empty() ? "." : suggested.string().c_str(), pattern,
+                          save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, title);
+  if (!suggested.empty()) chooser.value(suggested.string().c_str());
+  chooser.show();
+  while (chooser.shown()) Pump(0.1);
+  if (!chooser.value()) return std::nullopt;
+  std::filesystem::path chosen(chooser.value());
+  std::error_code ec;
+  if (save && std::filesystem::exists(chosen, ec) &&
+      fl_choice("\"%s\" exists. Replace it?", "Cancel", "Replace", nullptr, chosen.filename().string().c_str()) != 1)
+    return std::nullopt;
+  return chosen;
+}
+
+// ---- Palettes ------------------------------------------------------------------------
+
+Fl_RGB_Image* GuiApp::Picture(int32_t id, Fl_Color background, bool inactive) {
+  if (!id) return nullptr;
+  auto key = std::make_tuple(id, background, inactive);
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    std::unique_ptr<Fl_RGB_Image> image;
+    if (const rsrc::Image* picture = Dialogs().Picture(id)) {
+      image = MakeFlImage(*picture, background);
+      if (image && inactive) image->inactive();
+    }
+    it = pictures_.emplace(key, std::move(image)).first;
+  }
+  return it->second.get();
+}
+
+std::vector<PaletteWindow*> GuiApp::PaletteWindows() const { return windows_; }
+
+PaletteWindow* GuiApp::WindowOf(ADMDialogRef dialog) const {
+  for (PaletteWindow* window : windows_)
+    if (window->Holds(dialog)) return window;
+  return nullptr;
+}
+
+void GuiApp::PresentThunk(PlatWindow, void* user) {
+  if (gApp) gApp->OnPresent(reinterpret_cast<ADMDialogRef>(user));
+}
+
+void GuiApp::OnPresent(ADMDialogRef dialog) {
+  auto it = contents_.find(dialog);
+  if (it == contents_.end()) return;
+  it->second->redraw();
+  // Inside the plug-in (an export step, a drag) the loop does not turn:
+  // show the frame now.
+  if (bench_.Host().Depth() > 0) Fl::flush();
+}
+
+void GuiApp::OnDialogChanged(ADMDialogRef ref, ADMItemRef item) {
+  const ADMDialog* dialog = Dialogs().Dialog(ref);
+  if (!dialog) {
+    DropPalette(ref);
+    return;
+  }
+  auto it = contents_.find(ref);
+  if (dialog->modal) {  // its window belongs to PresentModal
+    if (it == contents_.end()) return;
+    if (const ADMItem* state = item ? Dialogs().Item(item) : nullptr) it->second->SyncItem(*state);
+    else it->second->SyncAll(*dialog);
+    return;
+  }
+  if (stopping_) return;
+  if (it == contents_.end()) {
+    MakePalette(*dialog);
+    return;
+  }
+  if (const ADMItem* state = item ? Dialogs().Item(item) : nullptr) {
+    it->second->SyncItem(*state);
+    return;
+  }
+  it->second->SyncAll(*dialog);
+  Regroup(ref);
+  if (PaletteWindow* window = WindowOf(ref)) window->SyncFromDialogs();
+}
+
+void GuiApp::Regroup(ADMDialogRef ref) {
+  // The plug-in hands over the dock code after the palette exists: a palette
+  // whose tab group another window shows joins that window.
+  const ADMDialog* dialog = Dialogs().Dialog(ref);
+  PaletteWindow* current = WindowOf(ref);
+  auto it = contents_.find(ref);
+  const int group = dialog ? TabGroupOf(*dialog) : 0;
+  if (!group || !current || it == contents_.end()) return;
+  for (PaletteWindow* window : windows_) {
+    if (window == current) continue;
+    for (PaletteContent* member : window->Members()) {
+      const ADMDialog* other = Dialogs().Dialog(member->Ref());
+      if (!other || other->dockGroup != dialog->dockGroup || TabGroupOf(*other) != group) continue;
+      current->Take(it->second);
+      window->Add(it->second);
+      ArrangeTabs(window);
+      DeleteWindowIfEmpty(current);
+      window->SyncFromDialogs();
+      return;
+    }
+  }
+}
+
+void GuiApp::MakePalette(const ADMDialog& dialog) {
+  Fl_Group::current(nullptr);
+  auto* content = new PaletteContent(*this, dialog, PaletteWindow::kBorder, PaletteWindow::kStrip);
+  contents_[dialog.ref] = content;
+  PlatSetPresentProc(dialog.window, PresentThunk, reinterpret_cast<void*>(dialog.ref));
+  // Palettes of one dock group with the same tab group share a window.
+  PaletteWindow* window = nullptr;
+  if (const int group = TabGroupOf(dialog))
+    for (PaletteWindow* w : windows_)
+      if (const ADMDialog* front = Dialogs().Dialog(w->Front()->Ref());
+          front && front->dockGroup == dialog.dockGroup && TabGroupOf(*front) == group)
+        window = w;
+  if (!window) {
+    window = new PaletteWindow(*this, dialog);
+    windows_.push_back(window);
+  }
+  window->Add(content);
+  ArrangeTabs(window);
+  content->SyncAll(dialog);
+  window->SyncFromDialogs();
+}
+
+void GuiApp::ArrangeTabs(PaletteWindow* window) {
+  // Members in the order of their tab positions.
+  std::vector<PaletteContent*> members = window->Members();
+  std::stable_sort(members.begin(), members.end(), [this](PaletteContent* a, PaletteContent* b) {
+    const ADMDialog* da = Dialogs().Dialog(a->Ref());
+    const ADMDialog* db = Dialogs().Dialog(b->Ref());
+    return (da ? da->dockCode & 0xFF : 0) < (db ? db->dockCode & 0xFF : 0);
+  });
+  PaletteContent* front = window->Front();
+  for (PaletteContent* m : members) window->Take(m);
+  for (PaletteContent* m : members) window->Add(m);
+  if (front) window->SetFront(front);
+  // Tabs of one window stand at its place, and the plug-in stores that place.
+  for (PaletteContent* m : members)
+    if (const ADMDialog* d = Dialogs().Dialog(m->Ref()); d && (d->bounds.left != window->x() || d->bounds.top != window->y()))
+      Dialogs().Move(m->Ref(), window->x(), window->y());
+}
+
+void GuiApp::DropPalette(ADMDialogRef ref) {
+  auto it = contents_.find(ref);
+  if (it == contents_.end()) return;
+  PaletteContent* content = it->second;
+  contents_.erase(it);
+  PaletteWindow* window = WindowOf(ref);
+  if (!window) return;  // a modal dialog's: PresentModal deletes it
+  window->Take(content);
+  Fl::delete_widget(content);
+  DeleteWindowIfEmpty(window);
+}
+
+void GuiApp::DeleteWindowIfEmpty(PaletteWindow* window) {
+  if (!window->Members().empty()) {
+    window->SyncFromDialogs();
+    return;
+  }
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+  window->hide();
+  Fl::delete_widget(window);
+}
+
+void GuiApp::DockInto(PaletteContent* content, PaletteWindow* into) {
+  PaletteWindow* from = WindowOf(content->Ref());
+  if (!from || from == into) return;
+  from->Take(content);
+  into->Add(content);
+  // The window's tab group, or the first number no other window uses.
+  int group = 0;
+  for (PaletteContent* m : into->Members())
+    if (const ADMDialog* d = Dialogs().Dialog(m->Ref()); d && m != content) group = std::max(group, TabGroupOf(*d));
+  if (!group) {
+    group = 1;
+    for (PaletteWindow* w : windows_)
+      for (PaletteContent* m : w->Members())
+        if (const ADMDialog* d = Dialogs().Dialog(m->Ref())) group = std::max(group, TabGroupOf(*d) + 1);
+  }
+  int position = 1;
+  for (PaletteContent* m : into->Members()) Acted(nullptr, Dialogs().SetDockPlace(m->Ref(), group << 8 | position++));
+  into->SetFront(content);
+  if (from->Members().size() == 1) Acted(nullptr, Dialogs().SetDockPlace(from->Members().front()->Ref(), 0));
+  DeleteWindowIfEmpty(from);
+  into->SyncFromDialogs();
+}
+
+void GuiApp::Separate(PaletteContent* content) {
+  PaletteWindow* from = WindowOf(content->Ref());
+  const ADMDialog* dialog = Dialogs().Dialog(content->Ref());
+  if (!from || !dialog || from->Members().size() < 2) return;
+  from->Take(content);
+  Fl_Group::current(nullptr);
+  auto* window = new PaletteWindow(*this, *dialog);
+  windows_.push_back(window);
+  window->Add(content);
+  Acted(nullptr, Dialogs().SetDockPlace(content->Ref(), 0));
+  Acted(nullptr, Dialogs().Move(content->Ref(), from->x() + 24, from->y() + 24));
+  if (from->Members().size() == 1) Acted(nullptr, Dialogs().SetDockPlace(from->Members().front()->Ref(), 0));
+  from->SyncFromDialogs();
+  window->SyncFromDialogs();
+}
+
+void GuiApp::TakeScreenshots() {
+  std::vector<std::pair<Fl_Window*, std::string>> windows;
+  windows.emplace_back(main_.get(), "workbench");
+  for (PaletteWindow* window : windows_)
+    if (window->shown()) windows.emplace_back(window, FileNameOf(window->Titles()));
+  std::string error;
+  if (!gui::TakeScreenshots(options_.screenshotDir, windows, &error)) std::cerr << "vlhost gui: " << error << "\n";
+}
+
+}  // namespace vlhost::gui

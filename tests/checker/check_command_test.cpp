@@ -1,0 +1,131 @@
+// `vlhost check`: its arguments, the picture it saves of each view and show
+// mode, and what it leaves behind when the document cannot be read.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/cli/check_command.h"
+#include "host/doc/file_io.h"
+#include "host/doc/image_codec.h"
+#include "tests/checker/plugin_fixture.h"
+
+namespace {
+
+TEST(CheckArguments, BadUsageIsRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{}, "no document given"},
+      {{"a.svg"}, "no output file given (-o FILE.png)"},
+      {{"a.svg", "-o"}, "-o needs a value"},
+      {{"a.svg", "-o", "x.png", "--view", "panels"}, "--view takes vertices, segments or planes, not \"panels\""},
+      {{"a.svg", "-o", "x.png", "--show", "some"}, "--show takes valid or all, not \"some\""},
+      {{"a.svg", "-o", "x.png", "--precision", "0"}, "--precision takes a positive number of points, not \"0\""},
+      {{"a.svg", "-o", "x.png", "--precision", "nan"}, "--precision takes a positive number of points, not \"nan\""},
+      {{"a.svg", "b.svg", "-o", "x.png"}, "one document only (\"b.svg\")"},
+      {{"a.svg", "-o", "x.png", "--frame", "3"}, "unknown option \"--frame\""},
+      {{"a.svg", "-o", "x.png", "--view", "planes", "--view", "planes"}, "--view given twice"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(vlhost::ParseCheckArguments(c.args, &error));
+    EXPECT_EQ(error, c.reason);
+  }
+  std::string error;
+  auto a = vlhost::ParseCheckArguments({"d.svg", "--view", "planes", "--show", "valid", "--precision", "0.1",
+                                        "--sort", "-o", "p.png"},
+                                       &error);
+  ASSERT_TRUE(a) << error;
+  EXPECT_EQ(a->view, 2);
+  EXPECT_FALSE(a->showAll);
+  EXPECT_EQ(a->precision, 0.1);
+  EXPECT_TRUE(a->sort);
+}
+
+class CheckCommandTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const std::string& f : files_) std::filesystem::remove(f);
+  }
+  std::string Temp(const std::string& suffix) {
+    files_.push_back((std::filesystem::temp_directory_path() /
+                      ("vl3d-check-" + std::to_string(getpid()) + "-" + std::to_string(files_.size()) + suffix))
+                         .string());
+    return files_.back();
+  }
+  // Runs the command on the card with a dangling cut (the same card as the
+  // palette tests, here unlayered when `unlayered`).
+  int Run(std::vector<std::string> options, std::string* png, bool unlayered = false) {
+    std::string doc = Temp(".svg");
+    std::string cut = "M 20,70 H 140 V 130 H 20 Z", dangling = "M 110,70 V 90", crease = "M 60,70 V 130";
+    if (unlayered)
+      std::ofstream(doc) << SvgPoints(
+          "<path d=\"" + cut + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
+          "<path d=\"" + dangling + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
+          "<path d=\"" + crease + "\" style=\"fill:none;stroke:#00a000;stroke-width:0.25;stroke-dasharray:2,1\"/>\n");
+    else
+      std::ofstream(doc) << SvgPoints(Layer("Cut", PathD(cut) + PathD(dangling)) + Layer("Crease", PathD(crease)));
+    *png = Temp(".png");
+    options.insert(options.begin(), doc);
+    options.push_back("-o");
+    options.push_back(*png);
+    std::string error;
+    auto args = vlhost::ParseCheckArguments(options, &error);
+    EXPECT_TRUE(args) << error;
+    vltest::RecordingWorkbench bench;
+    int status = vlhost::RunCheckCommand(*bench, *args);
+    EXPECT_EQ(bench->LeakReport(), "");
+    return status;
+  }
+  // Pixels of the PNG within 3 of the colour per channel; -1 when unreadable.
+  static int Pixels(const std::string& png, int r, int g, int b) {
+    std::string bytes, error;
+    vlhost::Image image;
+    if (!vlhost::ReadWholeFile(png, 1 << 26, &bytes, &error) ||
+        !vlhost::DecodeImage({(const uint8_t*)bytes.data(), bytes.size()}, &image, &error))
+      return -1;
+    int n = 0;
+    for (size_t i = 0; i + 2 < image.pixels.size(); i += image.channels) {
+      const uint8_t* p = &image.pixels[i];
+      n += std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
+    }
+    return n;
+  }
+  std::vector<std::string> files_;
+};
+
+TEST_F(CheckCommandTest, TheShowModeDecidesWhetherThePrunedCutIsDrawn) {
+  std::string png;
+  ASSERT_EQ(Run({"--view", "segments", "--show", "all"}, &png), 0);
+  EXPECT_GT(Pixels(png, 179, 179, 179), 5);
+  EXPECT_GT(Pixels(png, 0, 230, 0), 20) << "the crease";
+  ASSERT_EQ(Run({"--view", "segments", "--show", "valid"}, &png), 0);
+  EXPECT_EQ(Pixels(png, 179, 179, 179), 0);
+  EXPECT_GT(Pixels(png, 0, 230, 0), 20);
+}
+
+TEST_F(CheckCommandTest, ThePlanesViewOutlinesTheBasePlaneAndTheOutside) {
+  std::string png;
+  ASSERT_EQ(Run({"--view", "planes", "--precision", "0.01"}, &png), 0);
+  EXPECT_GT(Pixels(png, 51, 153, 204), 50) << "the base plane";
+  EXPECT_GT(Pixels(png, 230, 179, 77), 50) << "the outside contour";
+}
+
+TEST_F(CheckCommandTest, SortPutsAnUnlayeredDielineIntoLayersFirst) {
+  std::string png;
+  ASSERT_EQ(Run({"--view", "segments", "--sort"}, &png, true), 0);
+  EXPECT_GT(Pixels(png, 0, 230, 0), 20) << "the crease, read from the sorted Crease layer";
+}
+
+TEST_F(CheckCommandTest, AnUnreadableDocumentLeavesNoPicture) {
+  std::string png = Temp(".png"), error;
+  auto args = vlhost::ParseCheckArguments({"/nonexistent/none.svg", "-o", png}, &error);
+  ASSERT_TRUE(args);
+  vltest::RecordingWorkbench bench;
+  EXPECT_EQ(vlhost::RunCheckCommand(*bench, *args), 2);
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// `vlhost fold` end to end on a shipped carton: the pictures it writes show
+// what a person would see (the folded carton with its artwork, the whole
+// animation frame by frame), and bad usage or a failed fold leaves no output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/cli/fold_command.h"
+#include "host/doc/image_codec.h"
+#include "host/workbench/workbench.h"
+#include "tests/support/workbench_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTray = fs::path(VL_EXAMPLES_DIR) / "tray.svg";
+
+class FoldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("vl_fold_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+
+  // Runs the command with these arguments after "fold" on a fresh plug-in.
+  int Fold(std::vector<std::string> args) {
+    std::string error;
+    auto parsed = vlhost::ParseFoldArguments(args, &error);
+    if (!parsed) {
+      ADD_FAILURE() << error;
+      return -1;
+    }
+    vlhost::WorkbenchOptions options;
+    options.modulePath = vltest::ModulePath(10);
+    options.prefsPath = dir_ / "preferences.ini";
+    vlhost::Workbench bench(options);
+    int status = vlhost::RunFoldCommand(bench, *parsed);
+    EXPECT_EQ(bench.LeakReport(), "");
+    return status;
+  }
+
+  std::string Out(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+vlhost::Image ReadPicture(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  vlhost::Image image;
+  std::string error;
+  EXPECT_TRUE(vlhost::DecodeImage(bytes, &image, &error)) << file << ": " << error;
+  return image;
+}
+
+const uint8_t* Pixel(const vlhost::Image& image, int x, int y) {
+  return &image.pixels[((size_t)y * image.width + x) * image.channels];
+}
+
+// Pixels that differ from the background colour of the top-left corner.
+int CoveredPixels(const vlhost::Image& image) {
+  const uint8_t* background = Pixel(image, 0, 0);
+  int n = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = Pixel(image, x, y);
+      if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 24) ++n;
+    }
+  return n;
+}
+
+// Pixels of the red disc printed on the tray's base (lit or shaded): far
+// more red than green and blue.
+int ArtworkPixels(const vlhost::Image& image) {
+  int n = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = Pixel(image, x, y);
+      if (p[0] > p[1] + 60 && p[0] > p[2] + 60) ++n;
+    }
+  return n;
+}
+
+// Pixels close to white: the lines of a wire frame.
+int WhitePixels(const vlhost::Image& image) {
+  int n = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = Pixel(image, x, y);
+      if (p[0] > 150 && p[1] > 150 && p[2] > 150) ++n;
+    }
+  return n;
+}
+
+std::vector<fs::path> Frames(const fs::path& dir) {
+  std::vector<fs::path> frames;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("frame-", 0) == 0) frames.push_back(entry.path());
+  std::sort(frames.begin(), frames.end());
+  return frames;
+}
+
+TEST_F(FoldTest, TheFoldedCartonIsPicturedWithItsArtwork) {
+  ASSERT_EQ(Fold({kTray.string(), "--frame", "0", "--viewer-png", Out("flat.png")}), 0);
+  ASSERT_EQ(Fold({kTray.string(), "--viewer-png", Out("folded.png")}), 0);
+  vlhost::Image flat = ReadPicture(Out("flat.png"));
+  vlhost::Image folded = ReadPicture(Out("folded.png"));
+  ASSERT_GT(folded.width, 0);
+  // On the black background, face-on from the printed side: the walls stand
+  // up out of the picture, so the folded tray covers much less than the flat
+  // one, and the print on its base shows.
+  EXPECT_LT(Pixel(folded, 0, 0)[0] + Pixel(folded, 0, 0)[1] + Pixel(folded, 0, 0)[2], 30);
+  EXPECT_GT(CoveredPixels(folded), 1000);
+  EXPECT_GT(CoveredPixels(flat), CoveredPixels(folded) * 13 / 10);
+  EXPECT_GT(ArtworkPixels(folded), 500);
+}
+
+TEST_F(FoldTest, TheDisplayChoicesAreThePalettesOwnEntries) {
+  ASSERT_EQ(Fold({kTray.string(), "--orientation", "front-right", "--background", "Navy Blue", "--effect",
+                  "wire-frame", "--antialias", "4", "--viewer-png", Out("wire.png")}),
+            0);
+  vlhost::Image wire = ReadPicture(Out("wire.png"));
+  ASSERT_GT(wire.width, 0);
+  const uint8_t* corner = Pixel(wire, 0, 0);
+  EXPECT_GT(corner[2], corner[0] + 40);  // navy blue
+  EXPECT_EQ(ArtworkPixels(wire), 0) << "a wire frame shows no artwork";
+  EXPECT_GT(WhitePixels(wire), 300);
+}
+
+TEST_F(FoldTest, FramesHoldTheWholeAnimation) {
+  const fs::path frames = dir_ / "frames";
+  fs::create_directories(frames);
+  std::ofstream(frames / "frame-0900.png") << "left by an earlier, longer run";
+  std::ofstream(frames / "notes.txt") << "not ours";
+  ASSERT_EQ(Fold({kTray.string(), "--frames", frames.string(), "--viewer-png", Out("folded.png")}), 0);
+  std::vector<fs::path> saved = Frames(frames);
+  // The tray folds in two steps at 30 frames a step: 62 frames, less repaints
+  // of an unchanged picture.
+  EXPECT_GE(saved.size(), 40u);
+  EXPECT_LE(saved.size(), 64u);
+  EXPECT_FALSE(fs::exists(frames / "frame-0900.png"));
+  EXPECT_TRUE(fs::exists(frames / "notes.txt"));
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.front().filename(), "frame-0000.png");
+  vlhost::Image first = ReadPicture(saved.front()), last = ReadPicture(saved.back());
+  EXPECT_GT(CoveredPixels(first), CoveredPixels(last) * 13 / 10);
+  // The last frame is the picture the viewer ends with.
+  vlhost::Image end = ReadPicture(Out("folded.png"));
+  EXPECT_EQ(last.pixels, end.pixels);
+}
+
+TEST_F(FoldTest, AFailedFoldLeavesNoPictureAndNoFrames) {
+  const fs::path frames = dir_ / "frames";
+  testing::internal::CaptureStderr();
+  int status = Fold({kTray.string(), "--base", "5000,5000", "--frames", frames.string(), "--viewer-png",
+                     Out("folded.png")});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("invalid or undefined base"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Out("folded.png")));
+  EXPECT_TRUE(Frames(frames).empty());
+}
+
+TEST_F(FoldTest, NamesAndDocumentsThatDoNotExistAreBadUsage) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Fold({kTray.string(), "--effect", "sepia", "--viewer-png", Out("a.png")}), 2);
+  EXPECT_EQ(Fold({Out("missing.svg"), "--viewer-png", Out("b.png")}), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("--effect \"sepia\" is not one of preview, transparent-preview"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Out("a.png")));
+  EXPECT_FALSE(fs::exists(Out("b.png")));
+}
+
+TEST(FoldArguments, BadUsageIsRefusedBeforeAnythingRuns) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"a.svg", "b.svg"},
+      {"a.svg", "--antialias", "3"},
+      {"a.svg", "--frame", "-1"},
+      {"a.svg", "--frame", "2", "--frame", "3"},
+      {"a.svg", "--resolution", "100"},
+      {"a.svg", "--base", "12"},
+      {"a.svg", "--base", "1,y"},
+      {"a.svg", "--export", "a.gif"},
+      {"a.svg", "--effect"},
+      {"a.svg", "--viewer-png", ""},
+      {"a.svg", "--bogus"},
+  };
+  for (const auto& args : cases) {
+    std::string error;
+    EXPECT_FALSE(vlhost::ParseFoldArguments(args, &error)) << testing::PrintToString(args);
+    EXPECT_FALSE(error.empty());
+  }
+  std::string error;
+  auto good = vlhost::ParseFoldArguments({"a.svg", "--base", "10.5,-3", "--frame", "last", "--antialias", "8",
+                                          "--resolution", "512", "--export", "x.JPG", "--sort"},
+                                         &error);
+  ASSERT_TRUE(good) << error;
+  EXPECT_EQ(good->base, std::make_pair(10.5, -3.0));
+  EXPECT_EQ(good->resolution, 512);
+  EXPECT_TRUE(good->sort);
+}
+
+}  // namespace

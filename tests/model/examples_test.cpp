@@ -1,0 +1,112 @@
+// vl3d-inspect on the example dielines: the panels, fold orders and depths a
+// carton designer expects of each, and the tool's handling of bad usage.
+//
+// Tuck end box (front in the middle of the layout, where the base falls by
+// default): front 0; the two sides and the top lid 1; the glue flap, the back,
+// the tuck flap and the four dust flaps 2; the bottom lid 3 and its tuck 4.
+// Clicked on the back instead: back 0; right side and bottom lid 1; front,
+// bottom tuck and the right dust flaps 2; top lid and left side 3; top tuck,
+// glue flap and left dust flaps 4.
+// Tray: base 0, four walls 1, four corner flaps 2.
+// Cube net (base in the front face at the centre): front 0; top, bottom, left
+// and right 1; back, the tab on the top face and the four side tabs 2; the
+// two tabs of the back 3.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the tool; EXAMPLE/ in the arguments stands for the examples folder.
+ToolRun Inspect(std::string arguments) {
+  ToolRun run;
+  for (size_t at; (at = arguments.find("EXAMPLE/")) != std::string::npos;)
+    arguments.replace(at, 8, std::string(VL_EXAMPLES_DIR) + "/");
+  std::string command = std::string(VL_INSPECT_PATH) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// Depths 0, 1, 2, ... counted over the planes, contours (-1) left out.
+std::map<int, int> DepthCounts(const std::string& json) {
+  std::map<int, int> counts;
+  size_t at = json.find("\"depths\": [");
+  if (at == std::string::npos) return counts;
+  const char* p = json.c_str() + at + 11;
+  while (*p && *p != ']') {
+    char* end;
+    long d = std::strtol(p, &end, 10);
+    if (end == p) break;
+    if (d >= 0) counts[(int)d]++;
+    p = end;
+    while (*p == ',' || *p == ' ') p++;
+  }
+  return counts;
+}
+
+struct ExampleCase {
+  const char* name;
+  const char* arguments;
+  const char* json;
+  std::map<int, int> depths;
+};
+
+class Examples : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(Examples, FoldAsACartonDesignerExpects) {
+  const ExampleCase& c = GetParam();
+  ToolRun run = Inspect(c.arguments);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, std::string(c.json) + "\n");
+  EXPECT_EQ(DepthCounts(run.out), c.depths) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dielines, Examples,
+    ::testing::Values(
+        ExampleCase{"TuckEndBox", "EXAMPLE/tuck-end-box.svg --json", "{\"result\": \"0\", \"vertices\": 36, \"segments\": {\"crease\": 12, \"cut\": 36, \"pruned\": 0}, \"planes\": {\"2\": 13, \"3\": 1}, \"orders\": [996, 997, 998, 999], \"centre\": [333.0709, 325.9843], \"halfExtent\": 304.7244, \"basePoint\": [333.0709, 325.9843], \"basePlane\": 3, \"depths\": [-1, 2, 2, 0, 2, 1, 2, 2, 1, 2, 1, 2, 4, 3]}", {{0, 1}, {1, 3}, {2, 7}, {3, 1}, {4, 1}}},
+        ExampleCase{"TuckEndBoxOnItsBack",
+                    "EXAMPLE/tuck-end-box.svg --base 552.76,325.98 --json",
+                    "{\"result\": \"0\", \"vertices\": 36, \"segments\": {\"crease\": 12, \"cut\": 36, \"pruned\": 0}, \"planes\": {\"2\": 13, \"3\": 1}, \"orders\": [996, 997, 998, 999], \"centre\": [333.0709, 325.9843], \"halfExtent\": 304.7244, \"basePoint\": [552.76, 325.98], \"basePlane\": 11, \"depths\": [-1, 4, 4, 2, 2, 3, 4, 4, 3, 2, 1, 0, 2, 1]}",
+                    {{0, 1}, {1, 2}, {2, 4}, {3, 2}, {4, 4}}},
+        ExampleCase{"Tray", "EXAMPLE/tray.svg --json", "{\"result\": \"0\", \"vertices\": 24, \"segments\": {\"crease\": 8, \"cut\": 24, \"pruned\": 0}, \"planes\": {\"2\": 9, \"3\": 1}, \"orders\": [998, 999], \"centre\": [160, 140], \"halfExtent\": 130, \"basePoint\": [160, 140], \"basePlane\": 2, \"depths\": [-1, 1, 0, 1, 2, 1, 2, 2, 2, 1]}", {{0, 1}, {1, 4}, {2, 4}}},
+        ExampleCase{"CubeNet", "EXAMPLE/cube-net.svg --json", "{\"result\": \"0\", \"vertices\": 28, \"segments\": {\"crease\": 12, \"cut\": 28, \"pruned\": 0}, \"planes\": {\"2\": 13, \"3\": 1}, \"orders\": [997, 998, 999], \"centre\": [240.9449, 323.1496], \"halfExtent\": 294.8032, \"basePoint\": [240.9449, 323.1496], \"basePlane\": 4, \"depths\": [-1, 2, 1, 1, 0, 2, 2, 1, 3, 3, 2, 2, 1, 2]}", {{0, 1}, {1, 4}, {2, 6}, {3, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Inspect, AFailedBuildStillShowsWhatWasFound) {
+  // A click outside every panel.
+  ToolRun run = Inspect("EXAMPLE/tray.svg --base 1,1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "result: me03\nvertices: 24\nsegments: 8 crease, 24 cut, 0 pruned\n"
+            "planes: 9 of state 2; 1 of state 3;\norders: \ncentre: 160, 140\nhalf extent: 130\n"
+            "base point: 1, 1\nbase plane: none\ndepths: -1 -1 -1 -1 -1 -1 -1 -1 -1 -1\n");
+}
+
+TEST(Inspect, BadUsageAndUnreadableDocumentsExitWith2) {
+  for (const char* arguments : {"", "EXAMPLE/tray.svg --base 1", "EXAMPLE/tray.svg --base 1,x",
+                                "EXAMPLE/tray.svg --tolerance -1", "EXAMPLE/tray.svg --frame 3",
+                                "EXAMPLE/tray.svg EXAMPLE/cube-net.svg", "EXAMPLE/no-such-file.svg"}) {
+    ToolRun run = Inspect(arguments);
+    EXPECT_EQ(run.status, 2) << arguments << ": " << run.out;
+    EXPECT_EQ(run.out.rfind("vl3d-inspect: ", 0), 0u) << arguments << ": " << run.out;
+  }
+}
+
+}  // namespace

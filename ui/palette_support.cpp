@@ -1,0 +1,77 @@
+// Palette procedure entries and palette docking preferences.
+#include "ui/palette_support.h"
+
+#include <cstdio>
+
+#include "shell/plugin_globals.h"
+#include "shell/suite_bracket.h"
+#include "shell/suites.h"
+
+namespace {
+
+enum { kPreferenceKeyMax = 64, kDockGroupMax = 256 };
+
+void PreferenceKey(char* key, const char* stem, const char* field) {
+  std::snprintf(key, kPreferenceKeyMax, "%s%s", stem, field);
+}
+
+}  // namespace
+
+PaletteEntry EnterPalette() {
+  PaletteEntry entry = {AcquireCallbackSuites() == kNoErr, nullptr};
+  return entry;
+}
+
+PaletteEntry EnterPaletteWithContext(ADMDialogRef dialog) {
+  PaletteEntry entry = EnterPalette();
+  if (!entry.ok) return entry;
+  HostAppContextRef context = nullptr;
+  if (sContext->PushAppContext(sADMDialog->GetPluginRef(dialog), &context) == kNoErr)
+    entry.context = context;
+  else
+    entry.ok = false;
+  return entry;
+}
+
+void LeavePalette(PaletteEntry* entry) {
+  if (entry->context) sContext->PopAppContext(entry->context);
+  entry->context = nullptr;
+  ReleaseCallbackSuites();
+}
+
+bool ApplyPaletteDocking(ADMDialogRef dialog, const char* stem, int32_t defaultDockCode,
+                         ADMPoint defaultLocation, int32_t width, int32_t height) {
+  char key[kPreferenceKeyMax];
+  char group[kDockGroupMax] = kDefaultDockGroup;
+  PreferenceKey(key, stem, "DockGroup");
+  if (sPreference->GetStringPreference(kPalettePreferencePrefix, key, group, sizeof group) || !*group)
+    std::snprintf(group, sizeof group, "%s", kDefaultDockGroup);
+  int32_t code = defaultDockCode;
+  PreferenceKey(key, stem, "DockCode");
+  if (sPreference->GetIntegerPreference(kPalettePreferencePrefix, key, &code)) code = defaultDockCode;
+  HostPixelPoint where = {defaultLocation.h, defaultLocation.v};
+  PreferenceKey(key, stem, "Location");
+  if (sPreference->GetPointPreference(kPalettePreferencePrefix, key, &where))
+    where = {defaultLocation.h, defaultLocation.v};
+
+  ADMRect bounds = {where.h, where.v, where.h + width, where.v + height};
+  sADMDialog->SetBoundsRect(dialog, &bounds);
+  sADMDialogGroup->SetDialogGroupInfo(dialog, group, code);
+  return (code & kADMDockShownBits) == kADMDockShownBits;
+}
+
+void SavePaletteDocking(ADMDialogRef dialog, const char* stem) {
+  char key[kPreferenceKeyMax];
+  char group[kDockGroupMax] = "";
+  int32_t code = 0;
+  if (sADMDialogGroup->GetDialogGroupInfo(dialog, group, sizeof group, &code) == kNoErr) {
+    PreferenceKey(key, stem, "DockCode");
+    sPreference->PutIntegerPreference(kPalettePreferencePrefix, key, code);
+    PreferenceKey(key, stem, "DockGroup");
+    sPreference->PutStringPreference(kPalettePreferencePrefix, key, group);
+  }
+  ADMRect bounds;
+  sADMDialog->GetBoundsRect(dialog, &bounds);
+  PreferenceKey(key, stem, "Location");
+  sPreference->PutPointPreference(kPalettePreferencePrefix, key, HostPixelPoint{bounds.left, bounds.top});
+}
