@@ -14,7 +14,7 @@ namespace vlhost {
 
 const char* const kCheckUsage =
     "usage: vlhost check DOC.svg [--view vertices|segments|planes] [--show valid|all]\n"
-    "                    [--precision P] [--sort] -o FILE.png\n";
+    "                    [--precision P] [--sort] [--sort-rules FILE] -o FILE.png\n";
 
 namespace {
 
@@ -94,6 +94,11 @@ std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>
       }
     } else if (arg == "--sort") {
       a.sort = true;
+    } else if (arg == "--sort-rules") {
+      if (TakeValue(args, &i, &value, error)) {
+        a.sort = true;
+        a.sortRules = value;
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       *error = "unknown option \"" + arg + "\"";
     } else if (a.document.empty() && !arg.empty()) {
@@ -114,7 +119,7 @@ namespace {
 // One run of the checker against a started plug-in; the status of check_command.h.
 int Check(Workbench& bench, const CheckArguments& a, const int& errorDialogs) {
   std::string error;
-  if (!OpenDocumentForRun(bench, a.document, a.sort, "vlhost check", &error)) {
+  if (!OpenDocumentForRun(bench, a.document, a.sort, a.sortRules, "vlhost check", &error)) {
     std::cerr << "vlhost check: " << error << "\n";
     return kExitUsage;
   }

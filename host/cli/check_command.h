@@ -23,6 +23,7 @@ struct CheckArguments {
   bool showAll = true;        // the palette's start-up show mode
   std::optional<double> precision;
   bool sort = false;
+  std::string sortRules;  // empty: the built-in sort rules
 };
 
 // `arguments` are those after "check"; none with `error` on bad usage.

@@ -12,10 +12,10 @@ const char* const kUsage =
     "                   the workbench in windows\n"
     "  fold DOC.svg [--base X,Y] [--effect NAME] [--orientation NAME] [--frame N|last]\n"
     "               [--antialias 0|4|8] [--background NAME] [--resolution 64..1024]\n"
-    "               [--viewer-png FILE] [--frames DIR] [--export FILE] [--sort]\n"
+    "               [--viewer-png FILE] [--frames DIR] [--export FILE] [--sort] [--sort-rules FILE]\n"
     "                   fold a carton as a person does and save the viewer's picture\n"
     "  check DOC.svg [--view vertices|segments|planes] [--show valid|all] [--precision P]\n"
-    "                [--sort] -o FILE.png   draw what the data checker finds\n"
+    "                [--sort] [--sort-rules FILE] -o FILE.png   draw what the data checker finds\n"
     "  sort DOC.svg -o OUT.svg [--rules FILE]\n"
     "                   put an unlayered dieline's lines into Cut, Crease and Artwork layers\n";
 

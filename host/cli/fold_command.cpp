@@ -27,7 +27,8 @@ const char* const kFoldUsage =
     "usage: vlhost fold DOC.svg [--base X,Y] [--effect NAME] [--orientation NAME]\n"
     "                   [--frame N|last] [--antialias 0|4|8] [--background NAME]\n"
     "                   [--resolution 64|128|256|512|1024] [--viewer-png FILE]\n"
-    "                   [--frames DIR] [--export FILE.png|FILE.jpg|FILE.svg] [--sort]\n";
+    "                   [--frames DIR] [--export FILE.png|FILE.jpg|FILE.svg]\n"
+    "                   [--sort] [--sort-rules FILE]\n";
 
 namespace {
 
@@ -110,6 +111,11 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, FoldArguments*
     return true;
   }
   if (!value(&v)) return false;
+  if (arg == "--sort-rules") {
+    a->sort = true;
+    a->sortRules = v;
+    return true;
+  }
   auto once = [&](bool given) {
     if (given) *error = arg + " given twice";
     return !given;
@@ -310,7 +316,7 @@ std::optional<std::filesystem::file_time_type> WriteTime(const std::string& file
 int Fold(Workbench& bench, ScriptRunner& runner, const FoldArguments& a) {
   std::string error;
   Progress("opening " + a.document);
-  if (!OpenDocumentForRun(bench, a.document, a.sort, kWho, &error)) {
+  if (!OpenDocumentForRun(bench, a.document, a.sort, a.sortRules, kWho, &error)) {
     std::cerr << kWho << ": " << error << "\n";
     return kExitUsage;
   }

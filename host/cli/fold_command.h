@@ -35,6 +35,7 @@ struct FoldArguments {
   std::string framesDir;
   std::string exportFile;
   bool sort = false;
+  std::string sortRules;  // empty: the built-in sort rules
 };
 
 // `arguments` are those after "fold"; none with `error` on bad usage.

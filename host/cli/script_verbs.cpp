@@ -14,6 +14,7 @@
 #include "host/doc/rasterizer.h"
 #include "host/doc/svg_writer.h"
 #include "host/platform/platform.h"
+#include "host/sort/dieline_sort.h"
 #include "host/workbench/workbench.h"
 
 namespace vlhost {
@@ -154,6 +155,22 @@ ScriptStep DocumentPng(ScriptRunner& runner, const ScriptCommand& command) {
   return ScriptStep::Ok();
 }
 
+// Sorts the current document's lines into Cut, Crease and Artwork layers, by
+// the built-in rules or those of a rules file.
+ScriptStep Sort(ScriptRunner& runner, const ScriptCommand& command) {
+  Document* doc = Current(runner);
+  if (!doc) return ScriptStep::Fail(kNoDocument);
+  SortRules rules = BuiltinSortRules();
+  std::string error;
+  if (!command.args.empty() && !LoadSortRules(runner.Resolve(command.args[0]).string(), &rules, &error))
+    return ScriptStep::Fail(error);
+  SortReport report = SortDocument(*doc, rules);
+  for (const auto& line : DescribeSort(report)) std::cout << line << "\n";
+  for (const auto& line : SortWarnings(report)) std::cerr << "vlhost: " << line << "\n";
+  runner.AfterHostAction();
+  return ScriptStep::Ok();
+}
+
 ScriptStep File(ScriptRunner& runner, const ScriptCommand& command) {
   if (command.args[0] == "cancel")
     runner.QueueFileAnswer(std::nullopt, command.line);
@@ -216,6 +233,7 @@ const ScriptVerb kVerbs[] = {
     {"run", "run idle|MS", 1, 1, CheckRun, Run},
     {"document-png", "document-png PATH", 1, 1, CheckPath, DocumentPng},
     {"file", "file PATH|cancel", 1, 1, CheckPath, File},
+    {"sort", "sort [RULES-FILE]", 0, 1, nullptr, Sort},
     {"drag", "drag \"DIALOG\" X1 Y1 X2 Y2 [zoom|pan] [steps N]", 5, 8, CheckDrag, Drag},
     {"double-click", "double-click \"DIALOG\" X Y [zoom|pan]", 3, 4, CheckDoubleClick, DoubleClick},
     {"choose-list", "choose-list \"DIALOG\" ITEM \"TEXT\"", 3, 3, CheckChooseList, ChooseList},

@@ -14,13 +14,15 @@ namespace vlhost {
 const char* const kViewerDialogName = "Vorlap 3D Viewer";
 
 Document* OpenDocumentForRun(Workbench& bench, const std::filesystem::path& file, bool sort,
-                             const std::string& who, std::string* error) {
+                             const std::string& rulesFile, const std::string& who, std::string* error) {
+  SortRules rules = BuiltinSortRules();
+  if (sort && !rulesFile.empty() && !LoadSortRules(rulesFile, &rules, error)) return nullptr;
   std::vector<std::string> warnings;
   Document* doc = bench.App().OpenDocument(file, error, &warnings);
   for (const std::string& w : warnings) std::cerr << who << ": warning: " << w << "\n";
   if (!doc) return nullptr;
   if (sort) {
-    SortReport report = SortDocument(*doc, BuiltinSortRules());
+    SortReport report = SortDocument(*doc, rules);
     for (const std::string& line : SortWarnings(report)) std::cerr << who << ": " << line << "\n";
   }
   bench.Notifiers().DeliverChanges();

@@ -15,11 +15,12 @@ extern const char* const kViewerDialogName;
 
 // Opens the SVG and makes it current; with `sort`, puts an unlayered
 // dieline's paths into Cut, Crease and Artwork layers in memory first (the
-// file is not touched). Reader warnings and the sort's lines go to stderr
+// file is not touched), by the rules of `rulesFile` or, when it is empty, the
+// built-in rules. Reader warnings and the sort's lines go to stderr
 // prefixed by `who`; the notifications of the opening are delivered. Null
-// with `error` when the document cannot be read.
+// with `error` when the document or the rules file cannot be read.
 Document* OpenDocumentForRun(Workbench& bench, const std::filesystem::path& file, bool sort,
-                             const std::string& who, std::string* error);
+                             const std::string& rulesFile, const std::string& who, std::string* error);
 
 // Writes the viewer's visible image as an opaque PNG, atomically: on failure
 // no file is left. False with `error` when there is no viewer palette, its

@@ -16,6 +16,7 @@
 #include "host/gui/palette_window.h"
 #include "host/gui/pictures.h"
 #include "host/gui/screenshots.h"
+#include "host/sort/dieline_sort.h"
 #include "host/gui/script_player.h"
 #include "host/platform/plat_timer.h"
 #include "host/platform/plat_window.h"
@@ -327,6 +328,16 @@ void GuiApp::SelectAll(bool select) {
       if (!select || !(a->UserAttrs() & (kArtHidden | kArtLocked)))
         doc->SetUserAttrs(a, kArtSelected, select ? kArtSelected : 0);
   }
+}
+
+void GuiApp::SortIntoLayers() {
+  Document* doc = bench_.App().CurrentDocument();
+  if (!doc) return;
+  SortReport report = SortDocument(*doc, BuiltinSortRules());
+  std::string summary;
+  for (const std::string& line : DescribeSort(report)) summary += (summary.empty() ? "" : "; ") + line;
+  for (const std::string& line : SortWarnings(report)) summary += "; " + line;
+  Say(summary);
 }
 
 bool GuiApp::CanUndo() const {

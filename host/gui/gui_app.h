@@ -82,6 +82,9 @@ class GuiApp {
   void CloseDocument();
   void SetCurrentDocument(Document* doc);
   void SelectAll(bool select);
+  // Puts an unlayered dieline's lines into Cut, Crease and Artwork layers by
+  // the built-in sort rules and says what it did.
+  void SortIntoLayers();
   void Undo();
   void Redo();
   bool CanUndo() const;

@@ -26,7 +26,7 @@ constexpr int kMenuHeight = 25, kToolboxWidth = 44, kLayersWidth = 220, kStatusH
 
 enum Command {
   kNew, kOpen, kOpenRecent, kSaveAs, kExport, kClose, kQuit,
-  kUndo, kRedo, kSelectAll, kDeselect,
+  kUndo, kRedo, kSelectAll, kDeselect, kSortIntoLayers,
   kFit, kZoomIn, kZoomOut,
   kPluginItem, kAbout,
 };
@@ -213,7 +213,8 @@ void MainWindow::BuildMenus() {
   add("&Undo", FL_CTRL + 'z', MenuCommand(this, kUndo), app_.CanUndo() ? 0 : FL_MENU_INACTIVE);
   add("&Redo", FL_CTRL + FL_SHIFT + 'z', MenuCommand(this, kRedo), (app_.CanRedo() ? 0 : FL_MENU_INACTIVE) | FL_MENU_DIVIDER);
   add("Select &All", FL_CTRL + 'a', MenuCommand(this, kSelectAll), docFlags);
-  add("&Deselect", FL_CTRL + FL_SHIFT + 'a', MenuCommand(this, kDeselect), docFlags);
+  add("&Deselect", FL_CTRL + FL_SHIFT + 'a', MenuCommand(this, kDeselect), docFlags | FL_MENU_DIVIDER);
+  add("Sort Lines into &Layers", 0, MenuCommand(this, kSortIntoLayers), docFlags);
   endMenu();
 
   submenu("&View");
@@ -276,6 +277,7 @@ void MainWindow::CommandCallback(Fl_Widget*, void* data) {
     case kRedo: app.Redo(); break;
     case kSelectAll: app.SelectAll(true); app.DocumentEdited(); break;
     case kDeselect: app.SelectAll(false); app.DocumentEdited(); break;
+    case kSortIntoLayers: app.SortIntoLayers(); app.DocumentEdited(); break;
     case kFit: if (canvas) canvas->FitToWindow(); break;
     case kZoomIn: if (canvas) canvas->ZoomBy(1.5, canvas->x() + canvas->w() / 2, canvas->y() + canvas->h() / 2); break;
     case kZoomOut: if (canvas) canvas->ZoomBy(1 / 1.5, canvas->x() + canvas->w() / 2, canvas->y() + canvas->h() / 2); break;

@@ -71,6 +71,30 @@ TEST_F(ScriptRun, OpensSelectsAndDrawsAnExampleWithThePlugin) {
   EXPECT_EQ(saved.doc->LayerCount(), original.doc->LayerCount());
 }
 
+TEST_F(ScriptRun, SortsAnUnlayeredDielineIntoLayers) {
+  std::filesystem::copy_file(std::filesystem::path(VL_REAL_DIELINES) / "diecut_tray.svg", dir_ / "tray.svg");
+  std::ofstream(dir_ / "rules.txt") << "ignore class=cut2  # the separate base insert\nbuiltin\n";
+  auto script = Script(
+      "open tray.svg\n"
+      "sort rules.txt\n"
+      "save sorted.svg\n");
+  CommandRun run = RunVlhost(prefs_ + "script " + script.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("Cut: 52 paths"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Crease: 21 paths"), std::string::npos) << run.out;
+  auto sorted = vlhost::OpenSvg((dir_ / "sorted.svg").string());
+  ASSERT_TRUE(sorted.doc) << sorted.error;
+  EXPECT_NE(sorted.doc->FindLayer("Cut"), nullptr);
+  EXPECT_NE(sorted.doc->FindLayer("Crease"), nullptr);
+
+  // A bad rules file stops the script and names the file and line.
+  std::ofstream(dir_ / "bad.txt") << "crease stroke=nocolour\n";
+  auto bad = Script("open tray.svg\nsort bad.txt\n");
+  CommandRun refused = RunVlhost(prefs_ + "script " + bad.string());
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.out.find("bad.txt:1"), std::string::npos) << refused.out;
+}
+
 TEST_F(ScriptRun, DrivesMenusToolsTimersAndFileDialogsOfTheProbe) {
   WriteFixtureSvg(dir_);
   auto script = Script(

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -88,6 +89,28 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"Tray", "EXAMPLE/tray.svg --json", "{\"result\": \"0\", \"vertices\": 24, \"segments\": {\"crease\": 8, \"cut\": 24, \"pruned\": 0}, \"planes\": {\"2\": 9, \"3\": 1}, \"orders\": [998, 999], \"centre\": [160, 140], \"halfExtent\": 130, \"basePoint\": [160, 140], \"basePlane\": 2, \"depths\": [-1, 1, 0, 1, 2, 1, 2, 2, 2, 1]}", {{0, 1}, {1, 4}, {2, 4}}},
         ExampleCase{"CubeNet", "EXAMPLE/cube-net.svg --json", "{\"result\": \"0\", \"vertices\": 28, \"segments\": {\"crease\": 12, \"cut\": 28, \"pruned\": 0}, \"planes\": {\"2\": 13, \"3\": 1}, \"orders\": [997, 998, 999], \"centre\": [240.9449, 323.1496], \"halfExtent\": 294.8032, \"basePoint\": [240.9449, 323.1496], \"basePlane\": 4, \"depths\": [-1, 2, 1, 1, 0, 2, 2, 1, 3, 3, 2, 2, 1, 2]}", {{0, 1}, {1, 4}, {2, 6}, {3, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The real tray from elsewhere has no layers: sorted by its classes (the blue
+// base insert left out) it builds 25 panels around its base: four walls, each
+// folded twice over, with their corner flaps.
+TEST(Inspect, TheSortedRealTrayFoldsAroundItsBase) {
+  std::string dir = ::testing::TempDir();
+  std::string rules = dir + "/tray-rules.txt", sorted = dir + "/tray-sorted.svg";
+  FILE* f = std::fopen(rules.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("ignore class=cut2\nbuiltin\n", f);
+  std::fclose(f);
+  std::string sort = std::string(VL_VLHOST_PATH) + " sort " + VL_REAL_DIELINES +
+                     "/diecut_tray.svg -o " + sorted + " --rules " + rules + " > /dev/null";
+  ASSERT_EQ(std::system(sort.c_str()), 0);
+  ToolRun run = Inspect(sorted + " --json");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\"planes\": {\"2\": 25, \"3\": 1}"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"orders\": [996, 997, 998, 999]"), std::string::npos) << run.out;
+  std::map<int, int> depths = DepthCounts(run.out);
+  EXPECT_EQ(depths[0], 1);
+  EXPECT_EQ(depths[1], 4) << "the four walls";
+}
 
 TEST(Inspect, AFailedBuildStillShowsWhatWasFound) {
   // A click outside every panel.
