@@ -188,9 +188,8 @@ int32_t ChooseTileCount() {
 
 VLErr CaptureExportTiles() {
   ModelState* model = gModelState;
-  int32_t n = gExportTiles.perSide;
-  for (int32_t i = 0; i < n * n; i++) FreeTexture(&model->tiles[i]);
-  n = ChooseTileCount();
+  FreeTileTextures();
+  int32_t n = ChooseTileCount();
   double s2 = 2.0 * model->halfExtent;
   double side = s2 / n;
   double margin = n == 1 ? 0.0 : s2 / (15.0 * n);
@@ -215,7 +214,6 @@ VLErr CaptureExportTiles() {
         complete = !RasterizeIntoTexture(merged, &bounds, kTileResolutionPoints / (side + margin),
                                          false, tile);
         if (!complete) break;
-        UploadTileTexture(tile, j, k);
         gTileProgress.finished++;
       }
     // One progress display served every tile; it closes once, at the end.

@@ -15,8 +15,9 @@
 // without a texture; the result is always 0.
 VLErr CaptureArtworkTexture();
 // Rasterizes the same square as ChooseTileCount() tiles a side, each 1024
-// pixels square and overlapping its neighbours, into the model's tile records
-// and loads them; sets the texture present flag when every tile was made.
+// pixels square and overlapping its neighbours, into the model's tile records;
+// sets the texture present flag when every tile was made. Nothing is loaded
+// into GL here: each context that draws the tiles loads its own.
 // A failure ends the capture with the remaining tiles empty; always 0.
 VLErr CaptureExportTiles();
 

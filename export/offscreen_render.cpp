@@ -1,20 +1,20 @@
 // The off-screen render of one export region and its hand-over to raster art.
 #include "export/offscreen_render.h"
 
-#include "render/checker_drawing.h"
-#include "ui/checker_settings.h"
-
 #include <GL/gl.h>
 
 #include <cstring>
 
 #include "export/texture_upload.h"
 #include "host/platform/platform.h"
+#include "model/model_records.h"
+#include "render/checker_drawing.h"
 #include "render/scene_walk.h"
 #include "render/texture_faces.h"
 #include "shell/parameter_blocks.h"
 #include "shell/plugin_codes.h"
 #include "shell/suites.h"
+#include "ui/checker_settings.h"
 #include "ui/view_environment.h"
 #include "ui/view_object.h"
 
@@ -52,11 +52,6 @@ PlatPixelFormat OffscreenPixelFormat() {
   return format;
 }
 
-void MakeViewerContextCurrent() {
-  const ViewObject* view = gViewObject;
-  if (view->windowContext && view->windowDC) PlatMakeCurrent(view->windowDC, view->windowContext);
-}
-
 VLErr MakeOffscreenGLContext(ViewObject* view) {
   PlatPixelFormat request = OffscreenPixelFormat();
   int32_t format = PlatChoosePixelFormat(view->offscreenDC, &request);
@@ -88,10 +83,12 @@ VLErr MakeOffscreenBitmap(ViewObject* view) {
   return view->previousBitmap ? kNoErr : kOpenGLInitErr;
 }
 
+// The export always takes every pass: the drag state only says how the
+// viewer draws while the mouse moves, and a plain release leaves it set.
 void DrawModelRegion(double pictureWidth, double pictureHeight, const PictureRegion* region) {
   const DisplayControls* controls = gDisplayControls;
   int32_t passes = controls->accumPasses;
-  if (passes == 0 || controls->dragMode != 0) {
+  if (passes == 0) {
     SetRegionCamera(pictureWidth, pictureHeight, region);
     ClearViewer();
     DrawScene(controls->drawMode);
@@ -107,6 +104,38 @@ void DrawModelRegion(double pictureWidth, double pictureHeight, const PictureReg
   }
   glAccum(GL_RETURN, 1.0f);
   glFlush();
+}
+
+// Texture objects belong to the context that made them. The region's
+// context loads its own copies and deletes them before it goes; the names of
+// the viewer's artwork texture stay in its record untouched.
+struct RegionTextures {
+  bool loaded;
+  uint32_t viewerArtworkName;
+};
+
+void LoadRegionTextures(RegionTextures* textures) {
+  textures->loaded = TexturesActive();
+  if (!textures->loaded) return;
+  if (gExportTiles.tiledMode) {
+    LoadTileTextures();
+  } else {
+    Texture* artwork = &gModelState->texture;
+    textures->viewerArtworkName = artwork->name;
+    UploadArtworkTexture(artwork);
+  }
+  SetTextureDisplay(true);
+}
+
+void DropRegionTextures(const RegionTextures* textures) {
+  if (!textures->loaded) return;
+  if (gExportTiles.tiledMode) {
+    DeleteTileTextures();
+  } else {
+    Texture* artwork = &gModelState->texture;
+    DeleteTextureObject(artwork);
+    artwork->name = textures->viewerArtworkName;
+  }
 }
 
 }  // namespace
@@ -127,22 +156,7 @@ VLErr OpenOffscreenContext(int32_t width, int32_t height) {
   return kNoErr;
 }
 
-void CloseOffscreenContext() {
-  ViewObject* view = gViewObject;
-  PlatMakeCurrent(nullptr, nullptr);
-  if (view->offscreenContext) PlatDeleteContext(view->offscreenContext);
-  view->offscreenContext = nullptr;
-  if (view->previousBitmap) PlatSelectBitmap(view->offscreenDC, view->previousBitmap);
-  view->previousBitmap = nullptr;
-  if (view->offscreenBitmap) PlatDeleteBitmap(view->offscreenBitmap);
-  view->offscreenBitmap = nullptr;
-  view->offscreenBits = nullptr;
-  if (view->bitmapHeader) sBlocks->FreeBlock(view->bitmapHeader);
-  view->bitmapHeader = nullptr;
-  if (view->offscreenDC) PlatDeleteDC(view->offscreenDC);
-  view->offscreenDC = nullptr;
-  MakeViewerContextCurrent();
-}
+void CloseOffscreenContext() { ReleaseOffscreenContext(gViewObject); }
 
 void RenderRegion(uint8_t* buffer, int32_t width, int32_t height, double pictureWidth,
                   double pictureHeight, const PictureRegion* region) {
@@ -202,19 +216,16 @@ void CaptureRegion(double width, double height, const PictureRegion* region, Hos
   // Without the off-screen context or the pixel buffer there is nothing to
   // draw into: the block stays an empty raster.
   if (OpenOffscreenContext(pixelWidth, pixelHeight)) return;
-  if (TexturesActive()) {
-    // Texture objects belong to one context: the new one needs its own.
-    if (gExportTiles.tiledMode) ReuploadTileTextures();
-    else ReuploadArtworkTexture();
-    SetTextureDisplay(true);
-  }
   void* block = nullptr;
   if (sBlocks->AllocateBlock((size_t)pixelWidth * (size_t)pixelHeight * 4, "CapturePicture", &block)) {
     CloseOffscreenContext();
     return;
   }
   uint8_t* buffer = (uint8_t*)block;
+  RegionTextures textures = {false, 0};
+  LoadRegionTextures(&textures);
   RenderRegion(buffer, pixelWidth, pixelHeight, width, height, region);
+  DropRegionTextures(&textures);
   FlipRows(buffer, pixelWidth, pixelHeight);
   CloseOffscreenContext();
 

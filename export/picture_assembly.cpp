@@ -57,7 +57,9 @@ void PaintBlock(const ExportPlan& plan, int32_t i, HostArtRef group, const HostR
   if (sArt->GetArtBounds(raster, &g)) return;
   double acx = (a.left + a.right) / 2, acy = (a.top + a.bottom) / 2;
   double gcx = ((double)g.left + g.right) / 2, gcy = ((double)g.top + g.bottom) / 2;
-  MoveRaster(raster, (float)(acx + place.left - gcx), (float)(acy + gcy - place.top));
+  // Measured from B's bottom edge, not from its top: G is not centred exactly
+  // like B when the block's pixel height is odd.
+  MoveRaster(raster, (float)(acx + place.left - gcx), (float)(place.bottom + acy - gcy));
 }
 
 }  // namespace
@@ -126,6 +128,5 @@ void PaintExportPicture() {
   // Closed after the blocks, also when there were none or the group could
   // not be made, so that no palette is left behind.
   CloseProgressPalette();
-  int32_t n = gExportTiles.perSide;
-  for (int32_t i = 0; i < n * n; i++) FreeTexture(&gModelState->tiles[i]);
+  FreeTileTextures();
 }

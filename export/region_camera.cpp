@@ -10,7 +10,7 @@
 
 namespace {
 
-void LoadRegionFrustum(const RegionFrustum& f) {
+void LoadRegionFrustum(const ViewFrustum& f) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(f.left, f.right, f.bottom, f.top, f.zNear, f.zFar);
@@ -19,13 +19,12 @@ void LoadRegionFrustum(const RegionFrustum& f) {
 
 }  // namespace
 
-RegionFrustum FrustumOfRegion(double width, double height, const PictureRegion* region, float zoom) {
-  const ViewEnvironment* env = gViewEnvironment;
-  double d = env->modelSize;
-  double x = 0.625 * zoom * env->aspectX * d, y = 0.625 * zoom * env->aspectY * d;
-  return {-x + 2.0 * x * region->left / width,    -x + 2.0 * x * region->right / width,
-          -y + 2.0 * y * region->bottom / height, -y + 2.0 * y * region->top / height,
-          1.8 * d,                                8.0 * d};
+ViewFrustum FrustumOfRegion(double width, double height, const PictureRegion* region, float zoom) {
+  ViewFrustum f = CameraFrustum(zoom);
+  double w = f.right - f.left, h = f.top - f.bottom;
+  return {f.left + w * region->left / width,    f.left + w * region->right / width,
+          f.bottom + h * region->bottom / height, f.bottom + h * region->top / height,
+          f.zNear,                               f.zFar};
 }
 
 void SetRegionCamera(double width, double height, const PictureRegion* region) {
@@ -35,7 +34,7 @@ void SetRegionCamera(double width, double height, const PictureRegion* region) {
 
 void SetJitteredRegionCamera(double width, double height, const PictureRegion* region, int32_t pass) {
   SetModelCamera();
-  RegionFrustum f = FrustumOfRegion(width, height, region, gViewEnvironment->zoom);
+  ViewFrustum f = FrustumOfRegion(width, height, region, gViewEnvironment->zoom);
   double jx, jy;
   JitterOffset(gDisplayControls->accumPasses, pass, &jx, &jy);
   glMatrixMode(GL_PROJECTION);

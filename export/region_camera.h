@@ -4,19 +4,17 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/view_environment.h"
+
 // A rectangle of the export picture in points, x from the picture's left
 // edge and y from its bottom edge (top > bottom).
 struct PictureRegion {
   double left, top, right, bottom;
 };
 
-struct RegionFrustum {
-  double left, right, bottom, top, zNear, zFar;
-};
-
 // The share of the viewer's frustum (with zoom `zoom`) that region covers in
 // a picture of width × height points.
-RegionFrustum FrustumOfRegion(double width, double height, const PictureRegion* region, float zoom);
+ViewFrustum FrustumOfRegion(double width, double height, const PictureRegion* region, float zoom);
 
 // The viewer's model camera with the region's frustum; the jittered one
 // moves that frustum by the sub-pixel offset of accumulation pass `pass`;

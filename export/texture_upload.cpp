@@ -28,12 +28,6 @@ void LoadTexture(Texture* texture, GLint wrap) {
                GL_UNSIGNED_BYTE, texture->pixels);
 }
 
-void DeleteTextureObject(Texture* texture) {
-  GLuint name = texture->name;
-  if (name) glDeleteTextures(1, &name);
-  texture->name = 0;
-}
-
 // Whether pixel (row i, column p) of tile (j, k) is left to a neighbouring
 // tile: on the tile's frame, unless that frame line is the outside of the
 // whole square; or, with several tiles a side, in the overlap that the tile
@@ -77,13 +71,24 @@ void ReuploadArtworkTexture() {
   UploadArtworkTexture(texture);
 }
 
-void ReuploadTileTextures() {
+void LoadTileTextures() {
   int32_t n = gExportTiles.perSide;
   for (int32_t i = 0; i < n * n; i++) {
     int32_t j = i / n, k = i - j * n;
-    DeleteTextureObject(&gModelState->tiles[i]);
     UploadTileTexture(&gModelState->tiles[i], j, k);
   }
+}
+
+void DeleteTileTextures() {
+  int32_t n = gExportTiles.perSide;
+  for (int32_t i = 0; i < n * n; i++) DeleteTextureObject(&gModelState->tiles[i]);
+  glDisable(GL_ALPHA_TEST);
+}
+
+void DeleteTextureObject(Texture* texture) {
+  GLuint name = texture->name;
+  if (name) glDeleteTextures(1, &name);
+  texture->name = 0;
 }
 
 void FreeTexture(Texture* texture) {
@@ -98,4 +103,9 @@ void FreeTexture(Texture* texture) {
   texture->name = 0;
   texture->pixels = nullptr;
   texture->height = texture->width = texture->present = 0;
+}
+
+void FreeTileTextures() {
+  int32_t n = gExportTiles.perSide;
+  for (int32_t i = 0; i < n * n; i++) FreeTexture(&gModelState->tiles[i]);
 }

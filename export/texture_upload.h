@@ -18,10 +18,18 @@ void UploadArtworkTexture(Texture* texture);
 // clamped at its edges.
 void UploadTileTexture(Texture* tile, int32_t column, int32_t row);
 // Deletes the artwork texture's object and loads it again into the current
-// context.
+// context, which must be the one that made the object (the viewer's).
 void ReuploadArtworkTexture();
-// The same for every export tile of the current tile count.
-void ReuploadTileTextures();
+// Loads every export tile of the current tile count into the current
+// context; DeleteTileTextures deletes them again in that same context,
+// forgets their names and turns the alpha test of the tiles off.
+void LoadTileTextures();
+void DeleteTileTextures();
+// Deletes the record's texture object in the current context, which must be
+// the one that made it, and forgets its name.
+void DeleteTextureObject(Texture* texture);
+// FreeTexture on every export tile of the current tile count.
+void FreeTileTextures();
 // Disables 2D texturing, deletes the record's texture object (when a context
 // is current) and frees its pixel block, then empties the record.
 void FreeTexture(Texture* texture);

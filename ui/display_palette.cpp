@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "export/output_timers.h"
 #include "export/texture_upload.h"
 #include "model/model_records.h"
 #include "render/colour_table.h"
@@ -158,7 +159,9 @@ void ExportPressed(ADMItemRef item, ADMNotifierRef notifier) {
   OnUserChange(item, notifier, [] {
     // The animation stops at its next tick.
     if (gDisplayControls->viewerMode == kViewerAnimating) gDisplayControls->viewerMode = kViewerStill;
-    RunExportFormatDialog();
+    if (!RunExportFormatDialog()) return;
+    // A document that cannot be made restores the viewer; nothing is shown.
+    StartDocumentOutput();
   });
 }
 

@@ -2,6 +2,7 @@
 // button's two states and window timer 111, whose ticks draw the frames.
 #include "ui/fold_player.h"
 
+#include "export/output_timers.h"
 #include "host/platform/platform.h"
 #include "model/model_records.h"
 #include "render/scene_walk.h"
@@ -32,19 +33,10 @@ enum {
   kPictureUnfolding = 16715,
   kPictureBothWays = 16721,
 };
-// The export's window timers, on the same window as the animation's.
-enum { kExportPlayTimerId = 112, kExportCloseTimerId = 113 };
 enum { kFolding = 1, kUnfolding = 2 };
 
 void PlayPressed(ADMItemRef item, ADMNotifierRef notifier);
 void PausePressed(ADMItemRef item, ADMNotifierRef notifier);
-
-// The window that carries the viewer's timers: the parent of its window.
-PlatWindow TimerWindow() {
-  if (!gGlobals || !gGlobals->viewerPalette) return nullptr;
-  PlatWindow window = sADMDialog->GetWindowRef(gGlobals->viewerPalette);
-  return window ? PlatGetParent(window) : nullptr;
-}
 
 void SwitchViewerMode(int32_t mode) {
   MakeViewerCurrent();  // the mode's clear colour belongs to the viewer's context
@@ -74,7 +66,7 @@ int32_t SpeedPicture(int32_t speed) {
 }
 
 void StartAnimationTimer() {
-  if (PlatWindow window = TimerWindow())
+  if (PlatWindow window = ViewerTimerWindow())
     PlatSetTimer(window, kAnimationTimerId, kAnimationTimerPeriod, AnimationTick);
 }
 
@@ -288,11 +280,11 @@ VLErr StartFoldAnimation() {
 void StopFoldAnimation() {
   if (gDisplayControls && gDisplayControls->viewerMode == kViewerAnimating)
     gDisplayControls->viewerMode = kViewerStill;
-  PlatWindow window = TimerWindow();
+  PlatWindow window = ViewerTimerWindow();
   if (!window) return;
   PlatKillTimer(window, kAnimationTimerId);
-  PlatKillTimer(window, kExportPlayTimerId);
-  PlatKillTimer(window, kExportCloseTimerId);
+  PlatKillTimer(window, kExportStepTimerId);
+  PlatKillTimer(window, kCloseStepTimerId);
 }
 
 void ResetPlayButton() { SetPlayButtonReady(DisplayPaletteItem(kDispPlay)); }

@@ -47,20 +47,7 @@ void SetDefaultLights(ViewEnvironment* env) {
   }
 }
 
-// The camera's frustum: 0.625 of the model size a unit of aspect, scaled by
-// the zoom; near and far planes around the eye distance of 3.5 sizes.
-struct Frustum {
-  double left, right, bottom, top, zNear, zFar;
-};
-
-Frustum CameraFrustum(float zoom) {
-  const ViewEnvironment* env = gViewEnvironment;
-  double d = env->modelSize;
-  double x = 0.625 * zoom * env->aspectX * d, y = 0.625 * zoom * env->aspectY * d;
-  return {-x, x, -y, y, 1.8 * d, 8.0 * d};
-}
-
-void LoadFrustum(const Frustum& f) {
+void LoadFrustum(const ViewFrustum& f) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(f.left, f.right, f.bottom, f.top, f.zNear, f.zFar);
@@ -113,6 +100,13 @@ void AxisRotation(double degrees, int axis, double* m) {
 }
 
 }  // namespace
+
+ViewFrustum CameraFrustum(float zoom) {
+  const ViewEnvironment* env = gViewEnvironment;
+  double d = env->modelSize;
+  double x = 0.625 * zoom * env->aspectX * d, y = 0.625 * zoom * env->aspectY * d;
+  return {-x, x, -y, y, 1.8 * d, 8.0 * d};
+}
 
 void SetViewArea(ViewEnvironment* env, int32_t width, int32_t height) {
   if (width < 1) width = 1;
@@ -206,7 +200,7 @@ void SetFlatCamera() {
 void SetJitteredCamera(int32_t pass) {
   double jx, jy;
   JitterOffset(gDisplayControls ? gDisplayControls->accumPasses : 0, pass, &jx, &jy);
-  Frustum f = CameraFrustum(gViewEnvironment->zoom);
+  ViewFrustum f = CameraFrustum(gViewEnvironment->zoom);
   glMatrixMode(GL_PROJECTION);
   JitteredFrustum(f.left, f.right, f.bottom, f.top, f.zNear, f.zFar, jx, jy);
   LoadModelView();

@@ -41,6 +41,15 @@ void InitGLState();
 // Front and back ambient-and-diffuse material from the document data's colours.
 void ApplyMaterial();
 
+// A perspective frustum: the near plane's edges and the two plane distances.
+struct ViewFrustum {
+  double left, right, bottom, top, zNear, zFar;
+};
+// The viewer camera's frustum at `zoom`: 0.625 of the model size a unit of
+// aspect, scaled by the zoom; near and far planes around the eye distance of
+// 3.5 sizes. Every camera and every part of the export picture cuts from it.
+ViewFrustum CameraFrustum(float zoom);
+
 // The cameras. Each sets the projection and the modelview matrix and leaves
 // the modelview matrix selected. The model camera looks at the folded model
 // turned by `rotation` about its base point; the flat camera at the flat

@@ -124,3 +124,9 @@ VLErr MakeViewerCurrent() {
   if (!view || !view->windowContext || !view->window) return kOpenGLInitErr;
   return PlatMakeCurrent(view->windowDC, view->windowContext) ? kNoErr : kOpenGLInitErr;
 }
+
+PlatWindow ViewerTimerWindow() {
+  if (!gGlobals || !gGlobals->viewerPalette) return nullptr;
+  PlatWindow window = sADMDialog->GetWindowRef(gGlobals->viewerPalette);
+  return window ? PlatGetParent(window) : nullptr;
+}

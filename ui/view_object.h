@@ -47,6 +47,9 @@ void ReleaseOffscreenContext(ViewObject* view);
 // A context of the viewer's pixel format on dc, made current; null when any
 // step fails.
 PlatGLContext CreateContextForDC(PlatDC dc);
+// The window that carries the viewer's timers (the animation's and the
+// export's): the parent of the viewer palette's window; null without one.
+PlatWindow ViewerTimerWindow();
 // Makes the viewer's window context current; "fe04" without context or
 // window, or when the platform refuses.
 VLErr MakeViewerCurrent();

@@ -299,9 +299,10 @@ PathData ParsePathData(std::string_view d) {
 }
 
 void AppendNumber(std::string& out, double v) {
-  char buf[64];
+  char buf[320];  // "%.6f" of the largest double: 309 digits, sign, point and decimals
   if (std::fabs(v) < 5e-7) v = 0;
   int n = std::snprintf(buf, sizeof buf, "%.6f", v);
+  if (n < 0 || size_t(n) >= sizeof buf) n = 0;
   while (n > 0 && buf[n - 1] == '0') --n;
   if (n > 0 && buf[n - 1] == '.') --n;
   out.append(buf, size_t(n));

@@ -42,7 +42,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <unordered_map>
@@ -58,6 +60,8 @@ namespace vlhost {
 namespace {
 
 constexpr double kMaxCoordinate = 1e7;
+// Page sides in points; the writer keeps six decimals.
+constexpr double kMinPageSide = 0.001;
 
 struct Failure {
   std::string message;
@@ -206,13 +210,20 @@ void Reader::SetUpRoot(pugi::xml_node root) {
     double v;
     std::string err;
     if (!ParseLength(t, 0, &v, &err)) Fail("root " + std::string(attr) + ": " + err);
-    if (!std::isfinite(v) || v <= 0 || v > kMaxCoordinate) Fail("bad page " + std::string(attr) + " \"" + std::string(t) + "\"");
+    if (!std::isfinite(v) || v * 0.75 < kMinPageSide || v * 0.75 > kMaxCoordinate)
+      Fail("bad page " + std::string(attr) + " \"" + std::string(t) + "\"");
     return v * 0.75;
   };
   double w = side("width", vb[2]), h = side("height", vb[3]);
   if (hasViewBox) {
     if (w == 0) w = h ? h * vb[2] / vb[3] : vb[2] * 0.75;
     if (h == 0) h = w * vb[3] / vb[2];
+    // A side taken from the viewBox must be one that the file could give.
+    if (!(w >= kMinPageSide && w <= kMaxCoordinate && h >= kMinPageSide && h <= kMaxCoordinate)) {
+      char why[96];
+      std::snprintf(why, sizeof why, "page size out of range (%g x %g pt)", w, h);
+      Fail(why);
+    }
     std::string par = root.attribute("preserveAspectRatio").as_string("xMidYMid meet");
     double sx = w / vb[2], sy = h / vb[3];
     double ax = 0.5, ay = 0.5;
@@ -680,7 +691,9 @@ std::unique_ptr<Document> Reader::Read(std::string_view text, std::vector<std::s
   if (flipLater_) {
     Rect all;
     for (size_t i = 0; i < doc_->LayerCount(); ++i) all.Add(doc_->Bounds(doc_->LayerAt(i)->Group(), true));
-    double w = all.Empty() ? 612 : std::max(1.0, all.right), h = all.Empty() ? 792 : std::max(1.0, all.top);
+    // Strokes may reach past the largest coordinate; the page may not.
+    double w = all.Empty() ? 612 : std::clamp(all.right, 1.0, kMaxCoordinate);
+    double h = all.Empty() ? 792 : std::clamp(all.top, 1.0, kMaxCoordinate);
     doc_->SetPageSize(w, h);
     for (size_t i = 0; i < doc_->LayerCount(); ++i)
       doc_->TransformArt(doc_->LayerAt(i)->Group(), Matrix{1, 0, 0, -1, 0, h}, false);

@@ -102,6 +102,7 @@ VLErr ActionSuite::ChooseFile(const std::string& event, int32_t dialogStatus, co
 }
 
 VLErr ActionSuite::Play(const std::string& event, int32_t dialogStatus, const HostActionParams* params) {
+  if (auto refused = refusals_.find(event); refused != refusals_.end() && refused->second) return refused->second;
   if (event == kActionNewDocument) {
     app_.NewDocument();
     return kNoErr;

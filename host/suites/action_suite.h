@@ -43,6 +43,9 @@ class ActionSuite : public CurrentInstance<ActionSuite> {
 
   // Null: the headless default, which cancels and says so on stderr.
   void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+  // Every later play of `event` fails with `code` and changes nothing, as a
+  // host without the memory for a new document would; 0 plays it again.
+  void RefuseAction(const std::string& event, VLErr code) { refusals_[event] = code; }
 
   // Plays one action (see app_suites.h for the codes). A file that cannot be
   // written gives kActionFailedErr with the reason on stderr; nothing is left
@@ -64,6 +67,7 @@ class ActionSuite : public CurrentInstance<ActionSuite> {
   PluginHost& host_;
   Application& app_;
   FileChooser chooser_;
+  std::map<std::string, VLErr> refusals_;
   std::vector<std::unique_ptr<HostActionParams>> params_;
 };
 

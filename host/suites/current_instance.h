@@ -5,22 +5,25 @@
 
 namespace vlhost {
 
+// The base keeps itself, not a T: while it is constructed or destroyed the T
+// around it is not alive, and a cast to T there is undefined. Current() casts
+// when the instance is whole.
 template <class T>
 class CurrentInstance {
  public:
-  static T* Current() { return current_; }
+  static T* Current() { return static_cast<T*>(current_); }
 
  protected:
-  CurrentInstance() : previous_(current_) { current_ = static_cast<T*>(this); }
+  CurrentInstance() : previous_(current_) { current_ = this; }
   ~CurrentInstance() {
-    if (current_ == static_cast<T*>(this)) current_ = previous_;
+    if (current_ == this) current_ = previous_;
   }
   CurrentInstance(const CurrentInstance&) = delete;
   CurrentInstance& operator=(const CurrentInstance&) = delete;
 
  private:
-  static inline T* current_ = nullptr;
-  T* previous_;
+  static inline CurrentInstance* current_ = nullptr;
+  CurrentInstance* previous_;
 };
 
 }  // namespace vlhost

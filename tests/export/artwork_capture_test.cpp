@@ -157,7 +157,10 @@ TEST_F(CaptureTest, ProgressRunsOverAllTilesOfATileCapture) {
   EXPECT_EQ(t.height, 1024);
   EXPECT_TRUE(Near(TexelAt(t, 200, 200), kRed));
   EXPECT_TRUE(Near(TexelAt(t, 800, 200), kWhite));
-  for (int i = 0; i < 1024 * 1024; i++) ASSERT_EQ(t.pixels[i * 4 + 3], 255) << i;
+  // Nothing goes into the current (the viewer's) context: each context that
+  // draws the tiles loads and deletes its own copies.
+  EXPECT_EQ(t.name, 0u);
+  EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
   EXPECT_EQ(model_->texture.present, 1);
   EXPECT_EQ(gProgressLog.closes, 1);
   ExpectDocumentUntouched();

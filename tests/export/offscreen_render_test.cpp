@@ -87,7 +87,7 @@ class OffscreenTest : public ExportTest {
 TEST_F(OffscreenTest, RegionFrustumIsTheRegionsShareOfTheViewers) {
   // X = Y = 0.625 × zoom × aspect × size = 31.25 for the 50 pt panel.
   PictureRegion whole = {0, kH, kW, 0}, leftHalf = {0, kH, kW / 2, 0}, topRight = {kW / 2, kH, kW, kH / 2};
-  RegionFrustum f = FrustumOfRegion(kW, kH, &whole, 1.0f);
+  ViewFrustum f = FrustumOfRegion(kW, kH, &whole, 1.0f);
   EXPECT_DOUBLE_EQ(f.left, -31.25);
   EXPECT_DOUBLE_EQ(f.right, 31.25);
   EXPECT_DOUBLE_EQ(f.bottom, -31.25);
@@ -159,6 +159,24 @@ TEST_F(OffscreenTest, AccumulationPassesAverageToThePanel) {
   ExpectOffscreenGone();
 }
 
+TEST_F(OffscreenTest, TheExportSmoothsEvenWithADragStateLeftSet) {
+  auto capture = [this](int32_t passes, int32_t drag) {
+    controls_.accumPasses = passes;
+    controls_.dragMode = drag;
+    HostArtRef raster = NewRaster();
+    PictureRegion whole = {0, kH, kW, 0};
+    CaptureRegion(kW, kH, &whole, raster, 32, 32);
+    int32_t w, h;
+    std::vector<uint8_t> rgb;
+    ReadRaster(raster, &w, &h, &rgb);
+    return rgb;
+  };
+  std::vector<uint8_t> smoothed = capture(4, 0);
+  ASSERT_NE(smoothed, capture(0, 0));  // the passes show at the panel's edges
+  EXPECT_EQ(capture(4, 1), smoothed);
+  ExpectOffscreenGone();
+}
+
 TEST_F(OffscreenTest, ArtworkTextureIsLoadedIntoTheOffscreenContext) {
   const float white[4] = {1, 1, 1, 1};
   std::copy(white, white + 4, document_.frontColour);
@@ -175,6 +193,7 @@ TEST_F(OffscreenTest, ArtworkTextureIsLoadedIntoTheOffscreenContext) {
   }
   UploadArtworkTexture(&t);
   SetTexturePresent(true);
+  const uint32_t viewerName = t.name;
   baseline_ = LiveBlocks();
   HostArtRef raster = NewRaster();
   PictureRegion whole = {0, kH, kW, 0};
@@ -187,6 +206,9 @@ TEST_F(OffscreenTest, ArtworkTextureIsLoadedIntoTheOffscreenContext) {
   // front's grey would show had the new context no texture.
   EXPECT_TRUE(Near(PixelOf(rgb, w, 16, 16), {0, 0, 128}));
   ExpectOffscreenGone();
+  // The viewer's own texture object is the record's again, alive in its context.
+  EXPECT_EQ(t.name, viewerName);
+  EXPECT_TRUE(glIsTexture(viewerName));
 }
 
 TEST_F(OffscreenTest, PixelBufferFailureLeavesAnEmptyRaster) {

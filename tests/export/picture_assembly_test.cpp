@@ -92,6 +92,22 @@ TEST_F(PaintTest, WideViewerPaintsTwoOverlappingBlocksAroundTheViewCentre) {
   EXPECT_EQ(PlatGetCurrentContext(), context_);
 }
 
+TEST_F(PaintTest, AnOddPixelHeightPutsTheBlockExactlyOnThePicture) {
+  SetViewArea(&env_, 100, 120);  // aspect (1, 1.2): one block of 934 × 1121 pixels
+  PaintExportPicture();
+  vlhost::Art* group = PictureGroup(doc_);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group->FirstChild(), nullptr);
+  EXPECT_EQ(group->FirstChild(), group->LastChild());
+  HostRealRect b;
+  ASSERT_EQ(sArt->GetArtBounds(reinterpret_cast<HostArtRef>(group->FirstChild()), &b), kNoErr);
+  // Half a pixel off would open a seam against a neighbour.
+  EXPECT_NEAR(b.left, 300 - 467, 0.01);
+  EXPECT_NEAR(b.right, 300 + 467, 0.01);
+  EXPECT_NEAR(b.bottom, 400 - 560.5, 0.01);
+  EXPECT_NEAR(b.top, 400 + 560.5, 0.01);
+}
+
 TEST_F(PaintTest, NoBlocksLeaveAnEmptyGroup) {
   SetViewArea(&env_, 12000, 100);  // a picture 93 pixels high
   PaintExportPicture();

@@ -128,8 +128,7 @@ TEST_F(GuiSession, TheDragTurnedTheModelOnScreen) {
   EXPECT_GT(differing, 1000);
 }
 
-// Enabled once the Export button writes its picture.
-TEST_F(GuiSession, DISABLED_TheExportWroteThePicture) {
+TEST_F(GuiSession, TheExportWroteThePicture) {
   const fs::path exported = *dir_ / "exported.png";
   ASSERT_TRUE(fs::exists(exported)) << Stderr();
   const vlhost::Image image = Png(exported);

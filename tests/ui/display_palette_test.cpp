@@ -26,7 +26,7 @@ TEST_F(DisplayPaletteTest, ExportAsksForTheFormatAndStopsTheAnimation) {
   EXPECT_EQ(shown.title, "Export Format");
   EXPECT_EQ(shown.texts, (std::vector<std::string>{"OK", "Cancel", "Export as image file",
                                                    "Save as Illustrator document"}));
-  EXPECT_LE(RunUntilIdle(), 1);  // the animation's timer ends at its next tick
+  RunUntilIdle();  // the export runs to its end (its file dialog is cancelled)
   EXPECT_EQ(Picture(kPlay), kPlayPicture);
 }
 
