@@ -39,16 +39,11 @@ static_assert(sizeof(BitmapInfoHeader) == 40, "the header is 40 bytes");
 
 enum { kBitmapRGB = 0, kBitmapBitsPerPixel = 24 };
 
+// The viewer's format, drawn into a bitmap: the export's passes need the same
+// buffers.
 PlatPixelFormat OffscreenPixelFormat() {
-  PlatPixelFormat format = {};
+  PlatPixelFormat format = ViewerPixelFormat();
   format.flags = PLAT_PF_SUPPORT_GL | PLAT_PF_DRAW_TO_BITMAP;
-  format.pixelType = PLAT_PIXEL_RGBA;
-  format.colorBits = 24;
-  format.alphaBits = 8;
-  format.accumBits = 64;
-  format.accumRedBits = format.accumGreenBits = format.accumBlueBits = format.accumAlphaBits = 16;
-  format.depthBits = 32;
-  format.stencilBits = 4;
   return format;
 }
 

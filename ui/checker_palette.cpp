@@ -149,11 +149,7 @@ void CheckerItemNotify(ADMItemRef item, ADMNotifierRef notifier) {
 void CheckerWindowNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
   PaletteEntry entry = EnterPalette();
   if (entry.ok) {
-    HostMenuItemRef menuItem = gGlobals ? gGlobals->verifyItem : nullptr;
-    if (menuItem && sADMNotifier->IsNotifierType(notifier, kADMShowWindowNotifier))
-      sMenu->CheckItem(menuItem, 1);
-    else if (menuItem && sADMNotifier->IsNotifierType(notifier, kADMHideWindowNotifier))
-      sMenu->CheckItem(menuItem, 0);
+    FollowPaletteVisibility(notifier, gGlobals ? gGlobals->verifyItem : nullptr);
     sADMDialog->DefaultNotify(dialog, notifier);
   }
   LeavePalette(&entry);
@@ -161,8 +157,7 @@ void CheckerWindowNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
 
 void CheckerDestroy(ADMDialogRef dialog) {
   PaletteEntry entry = EnterPalette();
-  if (entry.ok) SavePaletteDocking(dialog, kDockingStem);
-  if (gGlobals) gGlobals->checkerPalette = nullptr;
+  if (entry.ok && gGlobals) ForgetPalette(dialog, kDockingStem, &gGlobals->checkerPalette);
   LeavePalette(&entry);
 }
 

@@ -314,11 +314,7 @@ void ItemNotify(ADMItemRef item, ADMNotifierRef notifier) {
 void ControlWindowNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
   PaletteEntry entry = EnterPalette();
   if (entry.ok) {
-    HostMenuItemRef menuItem = gGlobals ? gGlobals->foldingItem : nullptr;
-    if (menuItem && sADMNotifier->IsNotifierType(notifier, kADMShowWindowNotifier))
-      sMenu->CheckItem(menuItem, 1);
-    else if (menuItem && sADMNotifier->IsNotifierType(notifier, kADMHideWindowNotifier))
-      sMenu->CheckItem(menuItem, 0);
+    FollowPaletteVisibility(notifier, gGlobals ? gGlobals->foldingItem : nullptr);
     sADMDialog->DefaultNotify(dialog, notifier);
   }
   LeavePalette(&entry);
@@ -326,8 +322,7 @@ void ControlWindowNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
 
 void ControlDestroy(ADMDialogRef dialog) {
   PaletteEntry entry = EnterPalette();
-  if (entry.ok) SavePaletteDocking(dialog, kPreferenceStem);
-  if (gGlobals) gGlobals->controlPalette = nullptr;
+  if (entry.ok && gGlobals) ForgetPalette(dialog, kPreferenceStem, &gGlobals->controlPalette);
   LeavePalette(&entry);
 }
 

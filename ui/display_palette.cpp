@@ -168,10 +168,7 @@ void ExportPressed(ADMItemRef item, ADMNotifierRef notifier) {
 void DisplayControlNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
   PaletteEntry entry = EnterPalette();
   if (entry.ok) {
-    bool shown = sADMNotifier->IsNotifierType(notifier, kADMShowWindowNotifier);
-    bool hidden = sADMNotifier->IsNotifierType(notifier, kADMHideWindowNotifier);
-    if ((shown || hidden) && gGlobals && gGlobals->displayItem)
-      sMenu->CheckItem(gGlobals->displayItem, shown ? 1 : 0);
+    FollowPaletteVisibility(notifier, gGlobals ? gGlobals->displayItem : nullptr);
     sADMDialog->DefaultNotify(dialog, notifier);
   }
   LeavePalette(&entry);
@@ -179,10 +176,7 @@ void DisplayControlNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
 
 void DisplayControlDestroy(ADMDialogRef dialog) {
   PaletteEntry entry = EnterPalette();
-  if (entry.ok) {
-    SavePaletteDocking(dialog, kPreferenceStem);
-    if (gGlobals) gGlobals->displayPalette = nullptr;
-  }
+  if (entry.ok && gGlobals) ForgetPalette(dialog, kPreferenceStem, &gGlobals->displayPalette);
   LeavePalette(&entry);
 }
 

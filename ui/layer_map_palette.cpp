@@ -116,13 +116,9 @@ void RoleButtonNotify(ADMItemRef, ADMNotifierRef notifier) {
 void LayerMapWindowNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
   PaletteEntry palette = EnterPalette();
   if (palette.ok) {
-    HostMenuItemRef menuItem = gGlobals ? gGlobals->layerMapItem : nullptr;
-    if (sADMNotifier->IsNotifierType(notifier, kADMShowWindowNotifier)) {
-      if (menuItem) sMenu->CheckItem(menuItem, 1);
+    if (FollowPaletteVisibility(notifier, gGlobals ? gGlobals->layerMapItem : nullptr) == 1) {
       BuildLayerRoleList();
       FillLayerMapList();
-    } else if (sADMNotifier->IsNotifierType(notifier, kADMHideWindowNotifier)) {
-      if (menuItem) sMenu->CheckItem(menuItem, 0);
     }
     sADMDialog->DefaultNotify(dialog, notifier);
   }
@@ -131,8 +127,7 @@ void LayerMapWindowNotify(ADMDialogRef dialog, ADMNotifierRef notifier) {
 
 void LayerMapDestroy(ADMDialogRef dialog) {
   PaletteEntry palette = EnterPalette();
-  if (palette.ok) SavePaletteDocking(dialog, kDockingStem);
-  if (gGlobals) gGlobals->layerMapPalette = nullptr;
+  if (palette.ok && gGlobals) ForgetPalette(dialog, kDockingStem, &gGlobals->layerMapPalette);
   LeavePalette(&palette);
 }
 

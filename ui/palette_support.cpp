@@ -75,3 +75,16 @@ void SavePaletteDocking(ADMDialogRef dialog, const char* stem) {
   PreferenceKey(key, stem, "Location");
   sPreference->PutPointPreference(kPalettePreferencePrefix, key, HostPixelPoint{bounds.left, bounds.top});
 }
+
+int32_t FollowPaletteVisibility(ADMNotifierRef notifier, HostMenuItemRef menuItem) {
+  int32_t shown = sADMNotifier->IsNotifierType(notifier, kADMShowWindowNotifier)   ? 1
+                  : sADMNotifier->IsNotifierType(notifier, kADMHideWindowNotifier) ? 0
+                                                                                   : -1;
+  if (shown >= 0 && menuItem) sMenu->CheckItem(menuItem, shown);
+  return shown;
+}
+
+void ForgetPalette(ADMDialogRef dialog, const char* stem, ADMDialogRef* handle) {
+  SavePaletteDocking(dialog, stem);
+  *handle = nullptr;
+}

@@ -35,3 +35,10 @@ bool ApplyPaletteDocking(ADMDialogRef dialog, const char* stem, int32_t defaultD
 // Writes the palette's dock group, dock code and the top-left corner of its
 // bounds under the same keys.
 void SavePaletteDocking(ADMDialogRef dialog, const char* stem);
+
+// A palette's show and hide notifications set its menu item's check mark.
+// Gives 1 for a show, 0 for a hide, -1 for any other notification.
+int32_t FollowPaletteVisibility(ADMNotifierRef notifier, HostMenuItemRef menuItem);
+// The work of a palette's destroy procedure inside its entry: writes its
+// docking preferences and forgets its handle.
+void ForgetPalette(ADMDialogRef dialog, const char* stem, ADMDialogRef* handle);

@@ -11,10 +11,6 @@
 #include "shell/suites.h"
 #include "ui/view_environment.h"
 
-namespace {
-
-// Double-buffered RGBA with alpha, a 16-bit-a-channel accumulation buffer
-// for the antialiasing passes, depth and a little stencil.
 PlatPixelFormat ViewerPixelFormat() {
   PlatPixelFormat format = {};
   format.flags = PLAT_PF_DRAW_TO_WINDOW | PLAT_PF_SUPPORT_GL | PLAT_PF_DOUBLEBUFFER;
@@ -27,6 +23,9 @@ PlatPixelFormat ViewerPixelFormat() {
   format.stencilBits = 4;
   return format;
 }
+
+namespace {
+
 
 // The off-screen bitmap, its header and memory device context, in the order
 // that gives each back to its owner first.

@@ -8,6 +8,7 @@
 
 #include "basic_suite.h"
 #include "host/platform/plat_base.h"
+#include "host/platform/plat_gl.h"
 
 struct ViewObject {
   PlatWindow window;
@@ -29,6 +30,10 @@ struct ViewObject {
 // palette's window ("fe04" when that fails) and the tessellator. The viewer
 // palette, the view environment, the display controls and the document data
 // must exist. "fe01" for a null record.
+// Double-buffered RGBA with alpha, a 16-bit-a-channel accumulation buffer for
+// the antialiasing passes, depth and a little stencil.
+PlatPixelFormat ViewerPixelFormat();
+
 VLErr InitViewObject(ViewObject* view);
 // Releases what is set: the window context, the tessellator and the
 // off-screen bitmap resources; every freed field becomes null.
