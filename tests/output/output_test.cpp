@@ -350,6 +350,42 @@ class WideExport : public OutputFixture {
   int HostVersion() const override { return 10; }
 };
 
+// Highlight-coloured pixels of a window's visible image: the progress bar's fill.
+int HighlightPixels(PlatWindow window) {
+  PlatImage image;
+  if (!PlatGetVisibleImage(window, &image)) return -1;
+  int n = 0;
+  for (int y = 0; y < image.height; y++)
+    for (int x = 0; x < image.width; x++) {
+      const uint8_t* p = image.pixels + (size_t)y * image.stride + (size_t)x * 4;
+      n += p[0] == 0x31 && p[1] == 0x6A && p[2] == 0xC5;
+    }
+  return n;
+}
+
+void RecordProgress(PlatWindow window, void* fills) {
+  int n = HighlightPixels(window);
+  auto* seen = static_cast<std::vector<int>*>(fills);
+  if (seen->empty() || seen->back() != n) seen->push_back(n);
+}
+
+TEST_F(WideExport, TheProgressPaletteStepsThroughEveryBlock) {
+  // Two blocks: the bar shows 1, 2 and 3 of 3 steps as it is repainted.
+  std::vector<int> fills;
+  bench_->Dialogs().SetChangeListener([&](ADMDialogRef ref, ADMItemRef item) {
+    const ADMDialog* dialog = bench_->Dialogs().Dialog(ref);
+    if (!item && dialog && dialog->name == "VL3D Progress" && dialog->window)
+      PlatSetPresentProc(dialog->window, RecordProgress, &fills);
+  });
+  FoldTray(0, "resize \"Vorlap 3D Viewer\" 606 419\n");
+  ASSERT_EQ(Export(kImageRadio, Out("tray.png")), 0);
+  fills.erase(std::remove(fills.begin(), fills.end(), 0), fills.end());
+  ASSERT_EQ(fills.size(), 3u) << "one step before the blocks and one after each";
+  EXPECT_LT(fills[0], fills[1]);
+  EXPECT_LT(fills[1], fills[2]);
+  EXPECT_NEAR(fills[0] * 3.0, fills[2], fills[2] * 0.1) << "the first step is a third of the bar";
+}
+
 TEST_F(WideExport, TwoBlocksJoinWithoutASeam) {
   // A 600 × 400 drawing area (ax 1.5), the carton seen from the front right
   // and panned to the right so that it covers the join at x = 1024.
