@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "host/cli/text_numbers.h"
 #include "host/cli/viewer_picture.h"
 #include "host/workbench/workbench.h"
 
@@ -41,12 +42,7 @@ int32_t SliderPosition(double precision) {
 }
 double SliderPrecision(int32_t position) { return std::pow(10.0, (10 - position) / 10.0); }
 
-bool ParsePositive(const std::string& text, double* value) {
-  errno = 0;
-  char* end = nullptr;
-  *value = std::strtod(text.c_str(), &end);
-  return !text.empty() && !errno && *end == 0 && std::isfinite(*value) && *value > 0;
-}
+bool ParsePositive(const std::string& text, double* value) { return ParseReal(text, value) && *value > 0; }
 
 // The option's value: the next argument, which must be there and not empty.
 bool TakeValue(const std::vector<std::string>& args, size_t* i, std::string* value, std::string* error) {

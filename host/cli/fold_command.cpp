@@ -18,6 +18,7 @@
 
 #include "host/cli/script_palette_verbs.h"
 #include "host/cli/script_runner.h"
+#include "host/cli/text_numbers.h"
 #include "host/cli/viewer_picture.h"
 #include "host/workbench/workbench.h"
 
@@ -65,21 +66,7 @@ struct AntialiasPicture {
 constexpr AntialiasPicture kAntialiasPictures[] = {{0, 16716}, {4, 16717}, {8, 16718}};
 constexpr int kResolutions[] = {64, 128, 256, 512, 1024};
 
-bool ParseWhole(const std::string& text, long* value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  *value = std::strtol(text.c_str(), &end, 10);
-  return !errno && *end == 0;
-}
 
-bool ParseReal(const std::string& text, double* value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  *value = std::strtod(text.c_str(), &end);
-  return !errno && *end == 0 && std::isfinite(*value);
-}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = (char)std::tolower((unsigned char)c);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "host/cli/script_runner.h"
+#include "host/cli/text_numbers.h"
 #include "host/cli/viewer_picture.h"
 #include "host/platform/platform.h"
 #include "host/workbench/workbench.h"
@@ -24,21 +25,7 @@ namespace {
 // design takes well under it).
 constexpr uint64_t kWaitLimitMs = 10 * 60 * 1000;
 
-bool ParseWhole(const std::string& text, long* value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  *value = std::strtol(text.c_str(), &end, 10);
-  return !errno && *end == 0;
-}
 
-bool ParseReal(const std::string& text, double* value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  *value = std::strtod(text.c_str(), &end);
-  return !errno && *end == 0 && std::isfinite(*value);
-}
 
 std::string CheckItemId(const std::string& text) {
   long id = 0;

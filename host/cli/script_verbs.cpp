@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/cli/script_mouse_verbs.h"
+#include "host/cli/text_numbers.h"
 #include "host/cli/script_palette_verbs.h"
 #include "host/cli/script_runner.h"
 #include "host/cli/viewer_picture.h"
@@ -23,25 +24,18 @@ namespace {
 // Longest `run MS`: a day of clock time.
 constexpr double kMaxRunMs = 24.0 * 3600 * 1000;
 
-bool ParseNumber(const std::string& text, double* value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  *value = std::strtod(text.c_str(), &end);
-  return !errno && *end == 0 && std::isfinite(*value);
-}
 
 std::string CheckNumbers(const std::vector<std::string>& args) {
   double v;
   for (const auto& a : args)
-    if (!ParseNumber(a, &v)) return "\"" + a + "\" is not a number";
+    if (!ParseReal(a, &v)) return "\"" + a + "\" is not a number";
   return {};
 }
 
 std::string CheckRun(const std::vector<std::string>& args) {
   double ms;
   if (args[0] == "idle") return {};
-  if (!ParseNumber(args[0], &ms) || ms < 0 || ms > kMaxRunMs || ms != std::floor(ms))
+  if (!ParseReal(args[0], &ms) || ms < 0 || ms > kMaxRunMs || ms != std::floor(ms))
     return "run takes \"idle\" or a whole number of milliseconds up to a day, not \"" + args[0] + "\"";
   return {};
 }
@@ -126,8 +120,8 @@ ScriptStep Click(ScriptRunner& runner, const ScriptCommand& command) {
   ToolSuite& tools = runner.Bench().Tools();
   if (!tools.Selected()->owner) return ScriptStep::Fail("click needs a plug-in tool; choose one with \"tool\"");
   double x = 0, y = 0;
-  ParseNumber(command.args[0], &x);
-  ParseNumber(command.args[1], &y);
+  ParseReal(command.args[0], &x);
+  ParseReal(command.args[1], &y);
   tools.Click({static_cast<float>(x), static_cast<float>(y)});
   return ScriptStep::Ok();
 }
@@ -135,7 +129,7 @@ ScriptStep Click(ScriptRunner& runner, const ScriptCommand& command) {
 ScriptStep Run(ScriptRunner& runner, const ScriptCommand& command) {
   if (command.args[0] != "idle") {
     double ms = 0;
-    ParseNumber(command.args[0], &ms);
+    ParseReal(command.args[0], &ms);
     runner.PassTime(static_cast<uint64_t>(ms));
     return ScriptStep::Ok();
   }
@@ -190,7 +184,7 @@ ScriptStep ViewerPng(ScriptRunner& runner, const ScriptCommand& command) {
 std::string CheckResize(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     double v;
-    if (!ParseNumber(args[i], &v) || v < 0 || v > PLAT_MAX_WINDOW_SIDE || v != std::floor(v))
+    if (!ParseReal(args[i], &v) || v < 0 || v > PLAT_MAX_WINDOW_SIDE || v != std::floor(v))
       return "\"" + args[i] + "\" is not a size in whole pixels";
   }
   return {};
@@ -202,8 +196,8 @@ ScriptStep Resize(ScriptRunner& runner, const ScriptCommand& command) {
   ADMDialogRef dialog = dialogs.FindDialog(command.args[0]);
   if (!dialog) return ScriptStep::Fail("no dialog \"" + command.args[0] + "\"");
   double width = 0, height = 0;
-  ParseNumber(command.args[1], &width);
-  ParseNumber(command.args[2], &height);
+  ParseReal(command.args[1], &width);
+  ParseReal(command.args[2], &height);
   ActionResult result = dialogs.Resize(dialog, (int32_t)width, (int32_t)height);
   if (!result) return ScriptStep::Fail(result.refusal);
   return ScriptStep::Ok();
@@ -215,8 +209,8 @@ ScriptStep Move(ScriptRunner& runner, const ScriptCommand& command) {
   ADMDialogRef dialog = dialogs.FindDialog(command.args[0]);
   if (!dialog) return ScriptStep::Fail("no dialog \"" + command.args[0] + "\"");
   double left = 0, top = 0;
-  ParseNumber(command.args[1], &left);
-  ParseNumber(command.args[2], &top);
+  ParseReal(command.args[1], &left);
+  ParseReal(command.args[2], &top);
   ActionResult result = dialogs.Move(dialog, (int32_t)left, (int32_t)top);
   if (!result) return ScriptStep::Fail(result.refusal);
   return ScriptStep::Ok();
