@@ -65,7 +65,7 @@ VLErr ModelRig::Clear() { return ClearModel(&model_); }
 
 int ModelRig::PanelCount() const {
   int n = 0;
-  for (Plane* p = model_.planes; p; p = p->next) n += p->state == kPlanePanel;
+  for (Plane* p = model_.planes; p; p = p->next) n += p->state == kPlanePanel || p->state == kPlaneUnreachable;
   return n;
 }
 

@@ -43,7 +43,7 @@ class ModelRig {
   // Frees everything the model holds; then no host block may be live.
   VLErr Clear();
 
-  int PanelCount() const;  // planes of state 2
+  int PanelCount() const;  // planes of state 2 or 8
   vlhost::BlockMemory& Memory() { return memory_; }
   ModelState* Model() { return &model_; }
 

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
       if (layer->Title() != "Artwork")
         AddPaths(layer->Group()->FirstChild(), layer->Title() == "Crease", &soup.segments);
     }
-    ok &= Write(dir / (std::filesystem::path(argv[i]).stem().string() + ".soup"), soup);
+    std::string name = argv[i];
+    for (char& c : name) c = c == '/' ? '_' : c;
+    ok &= Write(dir / (name + ".soup"), soup);
   }
   vlfuzz::Soup carton{true, vlrig::CartonBasePoint({0, 0}), 0, vlrig::Carton({0, 0})};
   ok &= Write(dir / "carton.soup", carton);

@@ -138,6 +138,34 @@ TEST(SvgRoundTrip, EditedGeometryStylesAndRastersSurvive) {
   EXPECT_NEAR(b1.bottom, b2.bottom, 1e-4);
 }
 
+// Found by fuzzing SVG open: these opened, but the saved text was garbled
+// past the 64th character of a number, or gave a page the reader refuses.
+TEST(SvgRoundTrip, AHugeDashLengthSavesWhole) {
+  OpenResult r = ReadSvg(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='100pt' height='100pt'><path id='p' d='M0 0 L10 0' "
+      "style='stroke:red;stroke-dasharray:5555555555555555555555555555555555555555555555555555555551'/></svg>",
+      "dash.svg", ".");
+  ASSERT_TRUE(r.doc) << r.error;
+  auto again = Reopen(*r.doc);
+  ASSERT_TRUE(again);
+  const Art* before = r.doc->LayerAt(0)->Group()->FirstChild();
+  const Art* after = again->LayerAt(0)->Group()->FirstChild();
+  ASSERT_EQ(after->Style().dash.size(), before->Style().dash.size());
+  EXPECT_NEAR(after->Style().dash[0] / before->Style().dash[0], 1, 1e-12);
+}
+
+TEST(SvgRoundTrip, APageFromContentPastTheLargestCoordinateReopens) {
+  // No page size given: the page is the content's extent, stroke included.
+  OpenResult r = ReadSvg(
+      "<svg xmlns='http://www.w3.org/2000/svg'><path d='M0 0 L1e7 1e7' style='stroke:red;stroke-width:400'/></svg>",
+      "edge.svg", ".");
+  ASSERT_TRUE(r.doc) << r.error;
+  auto again = Reopen(*r.doc);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->PageWidth(), r.doc->PageWidth());
+  EXPECT_EQ(Describe(*again), Describe(*r.doc));
+}
+
 class SaveFailure : public ::testing::Test {
  protected:
   void SetUp() override {
