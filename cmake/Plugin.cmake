@@ -32,7 +32,10 @@ foreach(v ${VL_HOST_VERSIONS})
     OUTPUT_NAME Vorlap3D PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${VL_MODULE_DIR}/${v}
     CXX_VISIBILITY_PRESET hidden)
-  target_link_options(Vorlap3D_${v} PRIVATE -Wl,--no-undefined)
+  # clang's sanitizers leave their runtime to the program that loads the module.
+  if(NOT (VL_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(Vorlap3D_${v} PRIVATE -Wl,--no-undefined)
+  endif()
   vl_link_plugin_libraries(Vorlap3D_${v})
   list(APPEND VL_MODULE_TARGETS Vorlap3D_${v})
 endforeach()

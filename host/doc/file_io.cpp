@@ -14,7 +14,9 @@ namespace vlhost {
 static std::string Errno() { return std::strerror(errno); }
 
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string* data, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO without a writer returns and is
+  // refused below instead of waiting; reads of regular files ignore it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *error = Errno();
     return false;

@@ -365,5 +365,21 @@ TEST_F(BadFile, FolderIsNotAFile) {
   EXPECT_NE(r.error.find("folder"), std::string::npos);
 }
 
+// Opening a FIFO blocked until something wrote to it; an image reference to
+// one hung the reader.
+TEST_F(BadFile, AFifoIsRefusedWithoutWaiting) {
+  std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  OpenResult r = OpenSvg(fifo);
+  EXPECT_EQ(r.doc, nullptr);
+  EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
+  r = ReadSvg("<svg xmlns='http://www.w3.org/2000/svg' width='10pt' height='10pt'><image href='pipe' "
+              "width='5' height='5'/></svg>",
+              "image.svg", dir_.string());
+  ASSERT_TRUE(r.doc) << r.error;
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("not a regular file"), std::string::npos) << r.warnings[0];
+}
+
 }  // namespace
 }  // namespace vlhost
