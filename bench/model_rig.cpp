@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "model/build_model.h"
 #include "model/base_point.h"
 #include "model/collect_dieline.h"
 #include "model/hinge_tree.h"
@@ -47,17 +48,9 @@ VLErr ModelRig::Add(const std::vector<Segment>& layout) {
 }
 
 VLErr ModelRig::Build(double baseX, double baseY) {
-  VLErr rc = BuildTopology();
-  if (rc) return rc;
-  ComputeFrame();
-  DemoteShortCreases(model_.halfExtent);
-  rc = std::isnan(baseX) ? SetBasePoint(model_.centreX, model_.centreY) : SetBasePoint(baseX, baseY);
-  if (!rc) rc = TraceFaces();
-  if (!rc) rc = ClassifyPlanes();
-  if (!rc) rc = AssignContainers();
-  if (!rc) rc = FindBasePlane();
-  if (!rc) rc = CollectFoldOrders();
-  if (!rc) model_.valid = 1;
+  VLErr rc = BuildSegmentFrame();
+  if (!rc) rc = std::isnan(baseX) ? SetBasePoint(model_.centreX, model_.centreY) : SetBasePoint(baseX, baseY);
+  if (!rc) rc = BuildPanelsAndFolds();
   return rc;
 }
 

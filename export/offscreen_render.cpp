@@ -205,16 +205,16 @@ VLErr PlaceRasterAtViewCentre(HostArtRef art, float dx, float dy, float rotation
   return rc;
 }
 
-void CaptureRegion(double width, double height, const PictureRegion* region, HostArtRef raster,
-                   int32_t pixelWidth, int32_t pixelHeight) {
-  if (pixelWidth <= 0 || pixelHeight <= 0) return;
-  // Without the off-screen context or the pixel buffer there is nothing to
-  // draw into: the block stays an empty raster.
-  if (OpenOffscreenContext(pixelWidth, pixelHeight)) return;
+VLErr CaptureRegion(double width, double height, const PictureRegion* region, HostArtRef raster,
+                    int32_t pixelWidth, int32_t pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return kNoErr;
+  VLErr rc = OpenOffscreenContext(pixelWidth, pixelHeight);
+  if (rc) return rc;
   void* block = nullptr;
-  if (sBlocks->AllocateBlock((size_t)pixelWidth * (size_t)pixelHeight * 4, "CapturePicture", &block)) {
+  rc = sBlocks->AllocateBlock((size_t)pixelWidth * (size_t)pixelHeight * 4, "CapturePicture", &block);
+  if (rc) {
     CloseOffscreenContext();
-    return;
+    return rc;
   }
   uint8_t* buffer = (uint8_t*)block;
   RegionTextures textures = {false, 0};
@@ -226,18 +226,19 @@ void CaptureRegion(double width, double height, const PictureRegion* region, Hos
 
   HostDocumentViewRef view = nullptr;
   HostRealPoint centre = {0, 0};
-  VLErr rc = sDocumentView->GetNthDocumentView(0, &view);
+  rc = sDocumentView->GetNthDocumentView(0, &view);
   if (!rc) rc = sDocumentView->SetDocumentViewZoom(view, 1.0f);
   if (!rc) rc = sDocumentView->GetDocumentViewCenter(view, &centre);
   if (!rc)
-    PlaceRasterAtViewCentre(raster, centre.h - (float)(pixelWidth / 2), (float)(pixelHeight / 2) + centre.v,
-                            0.0f, 1.0f, 1.0f);
+    rc = PlaceRasterAtViewCentre(raster, centre.h - (float)(pixelWidth / 2), (float)(pixelHeight / 2) + centre.v,
+                                 0.0f, 1.0f, 1.0f);
   HostRasterRecord record = {0, {0, 0, pixelWidth, pixelHeight}, pixelWidth * 3, kHostRGBColorSpace, 24};
-  rc = sRaster->SetRasterInfo(raster, &record);
+  if (!rc) rc = sRaster->SetRasterInfo(raster, &record);
   if (!rc) {
     HostSlice slice = {0, 0, pixelHeight, pixelWidth, 0, 3};
     HostTile tile = {buffer, pixelWidth * 4, 4, 0, slice, {0, 1, 2, 3}};
-    sRaster->SetRasterTile(raster, &slice, &tile, &slice);
+    rc = sRaster->SetRasterTile(raster, &slice, &tile, &slice);
   }
   sBlocks->FreeBlock(block);
+  return rc;
 }

@@ -11,11 +11,13 @@
 // Renders region of the width × height points picture at pixelWidth ×
 // pixelHeight pixels into raster, which must exist, and centres the raster
 // on the document's first view (whose zoom becomes 1). When the off-screen
-// context or the pixel buffer cannot be made, the raster is left empty.
+// context or the pixel buffer cannot be made, or a host call fails, the
+// raster is left empty or incomplete and the failure is returned ("fe04" for
+// the context), so that no picture with a hole is taken for a whole one.
 // Afterwards the viewer's context is current again; its texture objects may
 // have been replaced, so the caller reloads them when the export ends.
-void CaptureRegion(double width, double height, const PictureRegion* region, HostArtRef raster,
-                   int32_t pixelWidth, int32_t pixelHeight);
+VLErr CaptureRegion(double width, double height, const PictureRegion* region, HostArtRef raster,
+                    int32_t pixelWidth, int32_t pixelHeight);
 
 // Makes a memory device context with a width × height 24-bit bitmap and a GL
 // context on it, current, with the state of a new viewer context. "fe04"

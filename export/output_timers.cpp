@@ -148,6 +148,9 @@ VLErr StartDocumentOutput() {
   int32_t mode = gDisplayControls->drawMode;
   if ((mode == kDrawSolid || mode == kDrawTransparent) && TexturesActive()) {
     CaptureExportTiles();
+    // A temporary layer of the capture that could not be deleted must not
+    // stay in the user's document.
+    sUndo->UndoChanges();
     // Incomplete tiles would print holes; the artwork texture draws instead.
     gExportTiles.tiledMode = ExportTilesReady() ? 1 : 0;
   }
@@ -174,7 +177,13 @@ VLErr OnOutputTimer() {
     AbandonOutput();
     return kNoErr;
   }
-  PaintExportPicture();
+  rc = PaintExportPicture();
+  if (rc) {
+    // A picture with missing blocks is not exported; the failure is shown.
+    sUndo->UndoChanges();
+    AbandonOutput();
+    return rc;
+  }
   if (kHostVersion == 8) RunExportWithCloseTimer();
   else if (!StartWindowTimer(kExportStepTimerId, kExportStepPeriod, OnExportStep)) RunExportStep();
   return kNoErr;

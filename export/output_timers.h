@@ -34,7 +34,9 @@ VLErr StartDocumentOutput();
 VLErr HandleTimerTick(HostTimerMessage* message);
 // The output timer: makes itself inactive (its failure is returned and ends
 // the step), paints the picture into the export document and starts timer 112
-// (8.0: exports at once and activates the close-output timer).
+// (8.0: exports at once and activates the close-output timer). When the
+// painting fails the export document is closed unexported, the viewer comes
+// back and the failure is returned.
 VLErr OnOutputTimer();
 // The close-output timer (8.0): makes itself inactive and closes the export
 // document; the failure to deactivate is returned.

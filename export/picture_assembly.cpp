@@ -44,22 +44,25 @@ PictureRegion WidenedBlock(const PictureRegion& a, double width, double height) 
   return w;
 }
 
-void PaintBlock(const ExportPlan& plan, int32_t i, HostArtRef group, const HostRealRect& place) {
+VLErr PaintBlock(const ExportPlan& plan, int32_t i, HostArtRef group, const HostRealRect& place) {
   PictureRegion a = WidenedBlock(plan.blocks[i], plan.width, plan.height);
   HostArtRef raster = nullptr;
-  if (sArt->NewArt(kHostRasterArt, kHostPlaceInsideOnTop, group, &raster)) return;
+  VLErr rc = sArt->NewArt(kHostRasterArt, kHostPlaceInsideOnTop, group, &raster);
+  if (rc) return rc;
   int32_t pw = plan.blockPixelWidth[i], ph = plan.blockPixelHeight[i];
-  CaptureRegion(plan.width, plan.height, &a, raster, pw, ph);
+  rc = CaptureRegion(plan.width, plan.height, &a, raster, pw, ph);
+  if (rc) return rc;
   SetProgressPalette(i + 2, plan.count + 1);
   HostRealRect g;
-  if (sArt->GetArtBounds(raster, &g)) return;
-  ScaleRasterAbout(raster, &g, (float)((a.right - a.left) / pw), (float)((a.top - a.bottom) / ph));
-  if (sArt->GetArtBounds(raster, &g)) return;
+  rc = sArt->GetArtBounds(raster, &g);
+  if (!rc) rc = ScaleRasterAbout(raster, &g, (float)((a.right - a.left) / pw), (float)((a.top - a.bottom) / ph));
+  if (!rc) rc = sArt->GetArtBounds(raster, &g);
+  if (rc) return rc;
   double acx = (a.left + a.right) / 2, acy = (a.top + a.bottom) / 2;
   double gcx = ((double)g.left + g.right) / 2, gcy = ((double)g.top + g.bottom) / 2;
   // Measured from B's bottom edge, not from its top: G is not centred exactly
   // like B when the block's pixel height is odd.
-  MoveRaster(raster, (float)(acx + place.left - gcx), (float)(place.bottom + acy - gcy));
+  return MoveRaster(raster, (float)(acx + place.left - gcx), (float)(place.bottom + acy - gcy));
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ VLErr MoveRaster(HostArtRef raster, float dx, float dy) {
   return rc;
 }
 
-void PaintExportPicture() {
+VLErr PaintExportPicture() {
   ExportPlan plan;
   PlanExportBlocks(gViewEnvironment->aspectX, gViewEnvironment->aspectY, &plan);
   HostArtRef group = nullptr;
@@ -124,9 +127,10 @@ void PaintExportPicture() {
   HostRealRect place = {(float)(centre.h - plan.width / 2), (float)(centre.v + plan.height / 2),
                         (float)(centre.h + plan.width / 2), (float)(centre.v - plan.height / 2)};
   SetProgressPalette(1, plan.count + 1);
-  for (int32_t i = 0; !rc && i < plan.count; i++) PaintBlock(plan, i, group, place);
-  // Closed after the blocks, also when there were none or the group could
-  // not be made, so that no palette is left behind.
+  for (int32_t i = 0; !rc && i < plan.count; i++) rc = PaintBlock(plan, i, group, place);
+  // Closed after the blocks, also when there were none or one failed, so
+  // that no palette is left behind.
   CloseProgressPalette();
   FreeTileTextures();
+  return rc;
 }

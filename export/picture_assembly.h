@@ -31,9 +31,11 @@ void PlanExportBlocks(double aspectX, double aspectY, ExportPlan* plan);
 
 // Paints the picture of the viewer's current view into the current document
 // as a new group above all its art, showing the progress in the progress
-// palette, and frees the export's tile textures. Host errors leave a block
-// an empty raster; nothing is reported.
-void PaintExportPicture();
+// palette, and frees the export's tile textures. The first failure of a
+// host call or of a block's capture ends the painting and is returned, so
+// that the caller does not export an incomplete picture; nothing is reported
+// here.
+VLErr PaintExportPicture();
 
 // Scales the raster's matrix by (sx, sy) about the centre of bounds.
 VLErr ScaleRasterAbout(HostArtRef raster, const HostRealRect* bounds, float sx, float sy);

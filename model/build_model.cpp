@@ -11,25 +11,35 @@
 #include "model/topology.h"
 #include "render/scene_walk.h"
 
+VLErr BuildSegmentFrame() {
+  VLErr rc = BuildTopology();
+  if (rc) return rc;
+  ComputeFrame();
+  DemoteShortCreases(gModelState->halfExtent);
+  return kNoErr;
+}
+
+VLErr BuildPanelsAndFolds() {
+  VLErr rc = TraceFaces();
+  if (!rc) rc = ClassifyPlanes();
+  if (!rc) rc = AssignContainers();
+  if (!rc) rc = FindBasePlane();
+  if (!rc) rc = CollectFoldOrders();
+  if (!rc) gModelState->valid = 1;
+  return rc;
+}
+
 VLErr BuildModel() {
   ModelState* model = gModelState;
   VLErr rc = ClearModel(model);
   if (!rc) rc = InitModel(model);
   if (!rc) rc = ReadModelDocumentPath();
   if (!rc) rc = CollectDieline();
-  if (!rc) rc = BuildTopology();
-  if (rc) return rc;
-  ComputeFrame();
-  DemoteShortCreases(model->halfExtent);
-  rc = ReadBasePoint();
+  if (!rc) rc = BuildSegmentFrame();
+  if (!rc) rc = ReadBasePoint();
   if (!rc) rc = CaptureArtworkTexture();
-  if (!rc) rc = TraceFaces();
-  if (!rc) rc = ClassifyPlanes();
-  if (!rc) rc = AssignContainers();
-  if (!rc) rc = FindBasePlane();
-  if (!rc) rc = CollectFoldOrders();
+  if (!rc) rc = BuildPanelsAndFolds();
   if (rc) return rc;
-  model->valid = 1;
   SyncStepCount();
   SyncModelFrame();
   return kNoErr;

@@ -42,7 +42,6 @@ constexpr const char* kWho = "vlhost fold";
 constexpr const char* kControlDialog = "3D Parameter Setting";
 constexpr const char* kDisplayDialog = "VL3D Display Control";
 constexpr const char* kExportFormatDialog = "Select Export Format";
-constexpr const char* kBasePlaneToolName = "VL3D SetBasePlane Tool";
 enum : int32_t {
   kSetBaseButton = 7,
   kFoldButton = 9,

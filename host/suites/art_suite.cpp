@@ -1,6 +1,7 @@
 // "AI Art Suite": making, disposing and moving art, its type, its place in the
 // art tree and its layer, its bounds and user attributes.
 #include "host/suites/document_suite_tables.h"
+#include "host/suites/suite_failures.h"
 #include "host/suites/suite_handles.h"
 
 namespace vlhost {
@@ -115,18 +116,18 @@ VLErr SetArtUserAttr(HostArtRef art, int32_t whichAttr, int32_t attr) {
 }  // namespace
 
 const HostArtSuite kArtSuite = {
-    NewArt,
-    DisposeArt,
-    ReorderArt,
-    GetArtType,
-    GetFirstArtOfLayer,
-    FollowLink<&Art::Parent>,
-    FollowLink<&Art::FirstChild>,
-    FollowLink<&Art::Above>,
-    GetLayerOfArt,
-    GetArtBounds,
-    GetArtUserAttr,
-    SetArtUserAttr,
+    Fallible<NewArt>,
+    Fallible<DisposeArt>,
+    Fallible<ReorderArt>,
+    Fallible<GetArtType>,
+    Fallible<GetFirstArtOfLayer>,
+    Fallible<FollowLink<&Art::Parent>>,
+    Fallible<FollowLink<&Art::FirstChild>>,
+    Fallible<FollowLink<&Art::Above>>,
+    Fallible<GetLayerOfArt>,
+    Fallible<GetArtBounds>,
+    Fallible<GetArtUserAttr>,
+    Fallible<SetArtUserAttr>,
 };
 
 }  // namespace vlhost

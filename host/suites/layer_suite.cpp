@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/suites/document_suite_tables.h"
+#include "host/suites/suite_failures.h"
 #include "host/suites/suite_handles.h"
 
 namespace vlhost {
@@ -147,23 +148,23 @@ VLErr DeleteLayer(HostLayerRef layer) {
 }  // namespace
 
 const HostLayerSuite kLayerSuite = {
-    CountLayers,
-    GetNthLayer,
-    GetFirstLayer,
-    GetNextLayer,
-    GetLayerByTitle,
-    GetLayerTitle,
-    SetLayerTitle,
-    GetLayerState<&Layer::Visible>,
-    SetLayerState<&Document::SetLayerVisible>,
-    GetLayerState<&Layer::Editable>,
-    SetLayerState<&Document::SetLayerEditable>,
-    GetLayerState<&Layer::Printing>,
-    SetLayerState<&Document::SetLayerPrinting>,
-    GetCurrentLayer,
-    SetCurrentLayer,
-    InsertLayer,
-    DeleteLayer,
+    Fallible<CountLayers>,
+    Fallible<GetNthLayer>,
+    Fallible<GetFirstLayer>,
+    Fallible<GetNextLayer>,
+    Fallible<GetLayerByTitle>,
+    Fallible<GetLayerTitle>,
+    Fallible<SetLayerTitle>,
+    Fallible<GetLayerState<&Layer::Visible>>,
+    Fallible<SetLayerState<&Document::SetLayerVisible>>,
+    Fallible<GetLayerState<&Layer::Editable>>,
+    Fallible<SetLayerState<&Document::SetLayerEditable>>,
+    Fallible<GetLayerState<&Layer::Printing>>,
+    Fallible<SetLayerState<&Document::SetLayerPrinting>>,
+    Fallible<GetCurrentLayer>,
+    Fallible<SetCurrentLayer>,
+    Fallible<InsertLayer>,
+    Fallible<DeleteLayer>,
 };
 
 }  // namespace vlhost

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "host/suites/document_suite_tables.h"
+#include "host/suites/suite_failures.h"
 #include "host/suites/suite_handles.h"
 
 namespace vlhost {
@@ -98,33 +99,30 @@ VLErr PlanTileAccess(const Art* r, const HostSlice* art, const HostTile* tile, c
   return kNoErr;
 }
 
-VLErr GetRasterTile(HostArtRef raster, const HostSlice* artSlice, const HostTile* workTile,
-                    const HostSlice* workSlice) {
+// Reading and writing a tile differ only in the direction of the copy.
+template <bool Write>
+VLErr TransferRasterTile(HostArtRef raster, const HostSlice* artSlice, const HostTile* workTile,
+                         const HostSlice* workSlice) {
   Document* doc;
   Art* r;
   VLErr rc = ResolveRaster(raster, &doc, &r);
   TileAccess access;
   if (!rc) rc = PlanTileAccess(r, artSlice, workTile, workSlice, &access);
   for (size_t i = 0; !rc && i < access.runs.size(); ++i)
-    rc = doc->ReadRasterPixels(r, access.slice, access.runs[i]);
-  return rc;
-}
-
-VLErr SetRasterTile(HostArtRef raster, const HostSlice* artSlice, const HostTile* workTile,
-                    const HostSlice* workSlice) {
-  Document* doc;
-  Art* r;
-  VLErr rc = ResolveRaster(raster, &doc, &r);
-  TileAccess access;
-  if (!rc) rc = PlanTileAccess(r, artSlice, workTile, workSlice, &access);
-  for (size_t i = 0; !rc && i < access.runs.size(); ++i)
-    rc = doc->WriteRasterPixels(r, access.slice, access.runs[i]);
+    rc = Write ? doc->WriteRasterPixels(r, access.slice, access.runs[i])
+               : doc->ReadRasterPixels(r, access.slice, access.runs[i]);
   return rc;
 }
 
 }  // namespace
 
-const HostRasterSuite kRasterSuite = {GetRasterInfo,   SetRasterInfo, GetRasterMatrix,
-                                      SetRasterMatrix, GetRasterTile, SetRasterTile};
+const HostRasterSuite kRasterSuite = {
+    Fallible<GetRasterInfo>,
+    Fallible<SetRasterInfo>,
+    Fallible<GetRasterMatrix>,
+    Fallible<SetRasterMatrix>,
+    Fallible<TransferRasterTile<false>>,
+    Fallible<TransferRasterTile<true>>,
+};
 
 }  // namespace vlhost

@@ -5,6 +5,7 @@
 
 #include "host/doc/rasterizer.h"
 #include "host/suites/document_suite_tables.h"
+#include "host/suites/suite_failures.h"
 #include "host/suites/suite_handles.h"
 
 namespace vlhost {
@@ -44,6 +45,8 @@ VLErr RasterizeArtSet(HostArtSetRef set, const HostRasterizeSettings* settings, 
 
 }  // namespace
 
-const HostRasterizeSuite kRasterizeSuite = {RasterizeArtSet};
+const HostRasterizeSuite kRasterizeSuite = {
+    Fallible<RasterizeArtSet>,
+};
 
 }  // namespace vlhost

@@ -16,6 +16,7 @@
 #include "host/suites/menu_suite.h"
 #include "host/suites/notifier_suite.h"
 #include "host/suites/preference_suite.h"
+#include "host/suites/suite_failures.h"
 #include "host/suites/timer_suite.h"
 #include "host/suites/tool_suite.h"
 
@@ -59,6 +60,8 @@ class Workbench {
   ActionSuite& Actions() { return actions_; }
   ContextSuite& Contexts() { return contexts_; }
   EventLoop& Loop() { return loop_; }
+  // Host errors of the art, layer and raster suites on demand (tests).
+  SuiteFailures& Failures() { return failures_; }
 
  private:
   PluginHost host_;
@@ -72,6 +75,7 @@ class Workbench {
   ActionSuite actions_;
   ContextSuite contexts_;
   EventLoop loop_;
+  SuiteFailures failures_;
 };
 
 }  // namespace vlhost

@@ -107,7 +107,7 @@ TEST_F(OffscreenTest, RegionFrustumIsTheRegionsShareOfTheViewers) {
 TEST_F(OffscreenTest, WholePictureShowsThePanelCentredOnTheView) {
   HostArtRef raster = NewRaster();
   PictureRegion whole = {0, kH, kW, 0};
-  CaptureRegion(kW, kH, &whole, raster, 64, 48);
+  ASSERT_EQ(CaptureRegion(kW, kH, &whole, raster, 64, 48), kNoErr);
   int32_t w, h;
   std::vector<uint8_t> rgb;
   ReadRaster(raster, &w, &h, &rgb);
@@ -211,12 +211,12 @@ TEST_F(OffscreenTest, ArtworkTextureIsLoadedIntoTheOffscreenContext) {
   EXPECT_TRUE(glIsTexture(viewerName));
 }
 
-TEST_F(OffscreenTest, PixelBufferFailureLeavesAnEmptyRaster) {
+TEST_F(OffscreenTest, PixelBufferFailureLeavesAnEmptyRasterAndIsReturned) {
   HostArtRef raster = NewRaster();
   PictureRegion whole = {0, kH, kW, 0};
   // The header block comes first, the pixel buffer second.
   host_.Blocks().FailAllocationAfter(2);
-  CaptureRegion(kW, kH, &whole, raster, 32, 32);
+  EXPECT_EQ(CaptureRegion(kW, kH, &whole, raster, 32, 32), kOutOfMemoryErr);
   host_.Blocks().FailAllocationAfter(0);
   int32_t w, h;
   std::vector<uint8_t> rgb;
@@ -226,11 +226,11 @@ TEST_F(OffscreenTest, PixelBufferFailureLeavesAnEmptyRaster) {
   ExpectOffscreenGone();
 }
 
-TEST_F(OffscreenTest, OffscreenFailureLeavesAnEmptyRaster) {
+TEST_F(OffscreenTest, OffscreenFailureLeavesAnEmptyRasterAndIsReturned) {
   HostArtRef raster = NewRaster();
   PictureRegion whole = {0, kH, kW, 0};
   // Wider than any bitmap the window system makes.
-  CaptureRegion(kW, kH, &whole, raster, PLAT_MAX_BITMAP_SIDE + 1, 8);
+  EXPECT_EQ(CaptureRegion(kW, kH, &whole, raster, PLAT_MAX_BITMAP_SIDE + 1, 8), kOpenGLInitErr);
   int32_t w, h;
   std::vector<uint8_t> rgb;
   ReadRaster(raster, &w, &h, &rgb);

@@ -2,6 +2,7 @@
 // document.
 #include "export/picture_assembly.h"
 #include "export_fixture.h"
+#include "host/suites/suite_failures.h"
 #include "shell/suites.h"
 
 namespace {
@@ -114,6 +115,26 @@ TEST_F(PaintTest, NoBlocksLeaveAnEmptyGroup) {
   vlhost::Art* group = PictureGroup(doc_);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->FirstChild(), nullptr);
+}
+
+// A picture with a hole must not pass for a whole one: whichever host call
+// of the painting fails, its code comes back, and no block stays behind.
+TEST_F(PaintTest, EveryFailingHostCallEndsThePaintingWithItsCode) {
+  SetViewArea(&env_, 150, 100);  // two blocks
+  size_t calls;
+  {
+    vlhost::SuiteFailures counting;
+    ASSERT_EQ(PaintExportPicture(), kNoErr);
+    calls = counting.CallCount();
+  }
+  ASSERT_GT(calls, 8u);
+  const size_t blocks = LiveBlocks();
+  for (size_t n = 1; n <= calls; n++) {
+    vlhost::SuiteFailures failures;
+    failures.FailCallAfter(int(n), kOutOfMemoryErr);
+    EXPECT_EQ(PaintExportPicture(), kOutOfMemoryErr) << "call " << n;
+    EXPECT_EQ(LiveBlocks(), blocks) << "call " << n;
+  }
 }
 
 }  // namespace
