@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "host/cli/command_arguments.h"
 #include "host/cli/text_numbers.h"
 #include "host/cli/viewer_picture.h"
 #include "host/workbench/workbench.h"
@@ -18,9 +19,6 @@ const char* const kCheckUsage =
     "                    [--precision P] [--sort] [--sort-rules FILE] -o FILE.png\n";
 
 namespace {
-
-constexpr int kExitPluginError = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kCheckerDialogName = "Data Checker";
 constexpr const char* kErrorDialogName = "Error Dialog";
@@ -44,16 +42,6 @@ double SliderPrecision(int32_t position) { return std::pow(10.0, (10 - position)
 
 bool ParsePositive(const std::string& text, double* value) { return ParseReal(text, value) && *value > 0; }
 
-// The option's value: the next argument, which must be there and not empty.
-bool TakeValue(const std::vector<std::string>& args, size_t* i, std::string* value, std::string* error) {
-  if (*i + 1 >= args.size() || args[*i + 1].empty()) {
-    *error = args[*i] + " needs a value";
-    return false;
-  }
-  *value = args[++*i];
-  return true;
-}
-
 }  // namespace
 
 std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>& args, std::string* error) {
@@ -64,10 +52,10 @@ std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>
     std::string value;
     if (arg == "-o") {
       if (!a.output.empty()) *error = "-o given twice";
-      else if (TakeValue(args, &i, &value, error)) a.output = value;
+      else if (TakeOptionValue(args, &i, &value, error)) a.output = value;
     } else if (arg == "--view") {
       if (viewGiven) *error = "--view given twice";
-      else if (TakeValue(args, &i, &value, error)) {
+      else if (TakeOptionValue(args, &i, &value, error)) {
         viewGiven = true;
         auto view = std::find_if(std::begin(kViews), std::end(kViews),
                                  [&](const ViewItems& v) { return value == v.name; });
@@ -76,7 +64,7 @@ std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>
       }
     } else if (arg == "--show") {
       if (showGiven) *error = "--show given twice";
-      else if (TakeValue(args, &i, &value, error)) {
+      else if (TakeOptionValue(args, &i, &value, error)) {
         showGiven = true;
         if (value == "valid" || value == "all") a.showAll = value == "all";
         else *error = "--show takes valid or all, not \"" + value + "\"";
@@ -84,14 +72,14 @@ std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>
     } else if (arg == "--precision") {
       double p = 0;
       if (a.precision) *error = "--precision given twice";
-      else if (TakeValue(args, &i, &value, error)) {
+      else if (TakeOptionValue(args, &i, &value, error)) {
         if (ParsePositive(value, &p)) a.precision = p;
         else *error = "--precision takes a positive number of points, not \"" + value + "\"";
       }
     } else if (arg == "--sort") {
       a.sort = true;
     } else if (arg == "--sort-rules") {
-      if (TakeValue(args, &i, &value, error)) {
+      if (TakeOptionValue(args, &i, &value, error)) {
         a.sort = true;
         a.sortRules = value;
       }

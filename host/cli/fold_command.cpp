@@ -16,6 +16,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "host/cli/command_arguments.h"
 #include "host/cli/script_palette_verbs.h"
 #include "host/cli/script_runner.h"
 #include "host/cli/text_numbers.h"
@@ -33,8 +34,6 @@ const char* const kFoldUsage =
 
 namespace {
 
-constexpr int kExitPluginError = 1;
-constexpr int kExitUsage = 2;
 constexpr const char* kWho = "vlhost fold";
 
 // The palettes by their dialog names, and the items of their templates that
@@ -83,20 +82,12 @@ std::string Extension(const std::string& file) { return Lower(std::filesystem::p
 
 bool ParseOption(const std::vector<std::string>& args, size_t* i, FoldArguments* a, std::string* error) {
   const std::string& arg = args[*i];
-  auto value = [&](std::string* slot) {
-    if (*i + 1 >= args.size() || args[*i + 1].empty()) {
-      *error = arg + " needs a value";
-      return false;
-    }
-    *slot = args[++*i];
-    return true;
-  };
   std::string v;
   if (arg == "--sort") {
     a->sort = true;
     return true;
   }
-  if (!value(&v)) return false;
+  if (!TakeOptionValue(args, i, &v, error)) return false;
   if (arg == "--sort-rules") {
     a->sort = true;
     a->sortRules = v;

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "host/cli/command_arguments.h"
 #include "host/gui/gui_app.h"
 #include "host/workbench/workbench.h"
 
@@ -19,21 +20,21 @@ int RunGuiCommand(const CommandLine& line) {
     if (arg == "--script" || arg == "--screenshots") {
       if (i + 1 >= args.size()) {
         std::cerr << "vlhost gui: " << arg << " needs a value\n" << kGuiUsage;
-        return 2;
+        return kExitUsage;
       }
       (arg == "--script" ? options.script : options.screenshotDir) = args[++i];
     } else if (arg == "--quit-after-script") {
       options.quitAfterScript = true;
     } else if (arg.rfind("--", 0) == 0) {
       std::cerr << "vlhost gui: unknown option " << arg << "\n" << kGuiUsage;
-      return 2;
+      return kExitUsage;
     } else {
       options.documents.emplace_back(arg);
     }
   }
   if (options.quitAfterScript && options.script.empty()) {
     std::cerr << "vlhost gui: --quit-after-script needs --script\n" << kGuiUsage;
-    return 2;
+    return kExitUsage;
   }
 
   WorkbenchOptions bench;
@@ -53,12 +54,12 @@ int RunGuiCommand(const CommandLine& line) {
     const std::string leaks = workbench.LeakReport();
     if (!leaks.empty()) {
       std::cerr << "vlhost: the plug-in did not give back what it took: " << leaks << "\n";
-      return 1;
+      return kExitPluginError;
     }
     return status;
   } catch (const ModuleError& e) {
     std::cerr << "vlhost: " << e.what() << "\n";
-    return 2;
+    return kExitUsage;
   }
 }
 

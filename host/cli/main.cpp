@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "host/cli/check_command.h"
+#include "host/cli/command_arguments.h"
 #include "host/cli/command_line.h"
 #include "host/cli/fold_command.h"
 #include "host/cli/gui_command.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int kExitPluginError = 1;
-constexpr int kExitUsage = 2;
+using vlhost::kExitPluginError;
+using vlhost::kExitUsage;
 
 int RunAbout(vlhost::Workbench& bench, const vlhost::CommandLine& line) {
   if (!line.arguments.empty()) {

@@ -181,7 +181,7 @@ ScriptStep ViewerPng(ScriptRunner& runner, const ScriptCommand& command) {
   return ScriptStep::Ok();
 }
 
-std::string CheckResize(const std::vector<std::string>& args) {
+std::string CheckWholePixels(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     double v;
     if (!ParseReal(args[i], &v) || v < 0 || v > PLAT_MAX_WINDOW_SIDE || v != std::floor(v))
@@ -190,28 +190,17 @@ std::string CheckResize(const std::vector<std::string>& args) {
   return {};
 }
 
-// The user resizing a palette by its frame to W x H (its bounds).
-ScriptStep Resize(ScriptRunner& runner, const ScriptCommand& command) {
+// The user resizing a palette by its frame to W x H (its bounds), or moving it
+// by its title to X, Y (its top left on the screen).
+template <ActionResult (DialogManager::*Place)(ADMDialogRef, int32_t, int32_t)>
+ScriptStep PlaceDialog(ScriptRunner& runner, const ScriptCommand& command) {
   DialogManager& dialogs = runner.Bench().Dialogs();
   ADMDialogRef dialog = dialogs.FindDialog(command.args[0]);
   if (!dialog) return ScriptStep::Fail("no dialog \"" + command.args[0] + "\"");
-  double width = 0, height = 0;
-  ParseReal(command.args[1], &width);
-  ParseReal(command.args[2], &height);
-  ActionResult result = dialogs.Resize(dialog, (int32_t)width, (int32_t)height);
-  if (!result) return ScriptStep::Fail(result.refusal);
-  return ScriptStep::Ok();
-}
-
-// The user moving a palette by its title to X, Y (its top left on the screen).
-ScriptStep Move(ScriptRunner& runner, const ScriptCommand& command) {
-  DialogManager& dialogs = runner.Bench().Dialogs();
-  ADMDialogRef dialog = dialogs.FindDialog(command.args[0]);
-  if (!dialog) return ScriptStep::Fail("no dialog \"" + command.args[0] + "\"");
-  double left = 0, top = 0;
-  ParseReal(command.args[1], &left);
-  ParseReal(command.args[2], &top);
-  ActionResult result = dialogs.Move(dialog, (int32_t)left, (int32_t)top);
+  double first = 0, second = 0;
+  ParseReal(command.args[1], &first);
+  ParseReal(command.args[2], &second);
+  ActionResult result = (dialogs.*Place)(dialog, (int32_t)first, (int32_t)second);
   if (!result) return ScriptStep::Fail(result.refusal);
   return ScriptStep::Ok();
 }
@@ -233,8 +222,8 @@ const ScriptVerb kVerbs[] = {
     {"choose-list", "choose-list \"DIALOG\" ITEM \"TEXT\"", 3, 3, CheckChooseList, ChooseList},
     {"layer", "layer \"TITLE\" visible|hidden|locked|unlocked|rename \"NEW\"", 2, 3, CheckLayer, LayerVerb},
     {"viewer-png", "viewer-png PATH", 1, 1, CheckPath, ViewerPng},
-    {"resize", "resize \"DIALOG\" W H", 3, 3, CheckResize, Resize},
-    {"move", "move \"DIALOG\" X Y", 3, 3, CheckResize, Move},
+    {"resize", "resize \"DIALOG\" W H", 3, 3, CheckWholePixels, PlaceDialog<&DialogManager::Resize>},
+    {"move", "move \"DIALOG\" X Y", 3, 3, CheckWholePixels, PlaceDialog<&DialogManager::Move>},
     {"press", "press \"DIALOG\" ITEM", 2, 2, CheckItemCommand, PressItem},
     {"set", "set \"DIALOG\" ITEM VALUE", 3, 3, CheckItemCommand, SetItem},
     {"choose", "choose \"DIALOG\" ITEM POSITION", 3, 3, CheckChoose, ChooseItem},

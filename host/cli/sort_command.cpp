@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "host/cli/command_arguments.h"
 #include "host/doc/file_io.h"
 #include "host/doc/svg_reader.h"
 #include "host/doc/svg_writer.h"
@@ -14,8 +15,6 @@ namespace vlhost {
 const char* const kSortUsage = "usage: vlhost sort DOC.svg -o OUT.svg [--rules FILE]\n";
 
 namespace {
-
-constexpr int kExitUsage = 2;
 
 struct SortArguments {
   std::string document, output, rules;

@@ -34,17 +34,14 @@ PlatCursor PlatCreateCursor(const uint8_t* rgba, int32_t width, int32_t height, 
 }
 
 bool PlatDestroyCursor(PlatCursor cursor) {
-  if (!Reg().cursors.Find(cursor)) return Fail("PlatDestroyCursor", "not a cursor");
+  if (!Reg().cursors.FindOrFail(cursor, "PlatDestroyCursor")) return false;
   if (Reg().currentCursor == cursor) Reg().currentCursor = nullptr;
   Reg().cursors.Remove(cursor);
   return true;
 }
 
 PlatCursor PlatSetCursor(PlatCursor cursor) {
-  if (cursor && !Reg().cursors.Find(cursor)) {
-    Fail("PlatSetCursor", "not a cursor");
-    return nullptr;
-  }
+  if (cursor && !Reg().cursors.FindOrFail(cursor, "PlatSetCursor")) return nullptr;
   PlatCursor previous = Reg().currentCursor;
   Reg().currentCursor = cursor;
   return previous;
@@ -53,8 +50,8 @@ PlatCursor PlatSetCursor(PlatCursor cursor) {
 PlatCursor PlatGetCursor(void) { return Reg().currentCursor; }
 
 bool PlatGetCursorImage(PlatCursor cursor, PlatCursorImage* image) {
-  CursorRec* rec = Reg().cursors.Find(cursor);
-  if (!rec) return Fail("PlatGetCursorImage", "not a cursor");
+  CursorRec* rec = Reg().cursors.FindOrFail(cursor, "PlatGetCursorImage");
+  if (!rec) return false;
   if (!image) return Fail("PlatGetCursorImage", "no image record");
   image->pixels = rec->pixels.data();
   image->width = rec->width;

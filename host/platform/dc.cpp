@@ -19,9 +19,8 @@ PlatBitmap StockBitmap() {
 }
 
 DCRec* FindMemoryDC(PlatDC dc, const char* function) {
-  DCRec* rec = Reg().dcs.Find(dc);
-  if (!rec) Fail(function, "not a device context");
-  else if (rec->window) { Fail(function, "not a memory device context"); rec = nullptr; }
+  DCRec* rec = Reg().dcs.FindOrFail(dc, function);
+  if (rec && rec->window) { Fail(function, "not a memory device context"); rec = nullptr; }
   return rec;
 }
 
@@ -31,12 +30,8 @@ DCRec* FindMemoryDC(PlatDC dc, const char* function) {
 using namespace plat;
 
 PlatDC PlatGetWindowDC(PlatWindow window) {
-  WindowRec* rec = Reg().windows.Find(window);
-  if (!rec) {
-    Fail("PlatGetWindowDC", "not a window");
-    return nullptr;
-  }
-  return rec->dc;
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatGetWindowDC");
+  return rec ? rec->dc : nullptr;
 }
 
 PlatDC PlatCreateMemoryDC(void) {
@@ -88,8 +83,8 @@ PlatBitmap PlatCreateBitmap(int32_t width, int32_t height, int32_t bitsPerPixel,
 }
 
 bool PlatGetBitmapInfo(PlatBitmap bitmap, PlatBitmapInfo* info) {
-  BitmapRec* rec = Reg().bitmaps.Find(bitmap);
-  if (!rec) return Fail("PlatGetBitmapInfo", "not a bitmap");
+  BitmapRec* rec = Reg().bitmaps.FindOrFail(bitmap, "PlatGetBitmapInfo");
+  if (!rec) return false;
   if (!info) return Fail("PlatGetBitmapInfo", "no info record");
   info->bits = rec->bits.data();
   info->width = rec->width;
@@ -101,8 +96,8 @@ bool PlatGetBitmapInfo(PlatBitmap bitmap, PlatBitmapInfo* info) {
 }
 
 bool PlatDeleteBitmap(PlatBitmap bitmap) {
-  BitmapRec* rec = Reg().bitmaps.Find(bitmap);
-  if (!rec) return Fail("PlatDeleteBitmap", "not a bitmap");
+  BitmapRec* rec = Reg().bitmaps.FindOrFail(bitmap, "PlatDeleteBitmap");
+  if (!rec) return false;
   if (rec->stock) return true;
   if (rec->selectedIn) return Fail("PlatDeleteBitmap", "bitmap is selected into a device context");
   Reg().bitmaps.Remove(bitmap);
@@ -121,11 +116,8 @@ PlatBitmap PlatGetStockBitmap(void) {
 PlatBitmap PlatSelectBitmap(PlatDC dc, PlatBitmap bitmap) {
   DCRec* rec = FindMemoryDC(dc, "PlatSelectBitmap");
   if (!rec) return nullptr;
-  BitmapRec* next = Reg().bitmaps.Find(bitmap);
-  if (!next) {
-    Fail("PlatSelectBitmap", "not a bitmap");
-    return nullptr;
-  }
+  BitmapRec* next = Reg().bitmaps.FindOrFail(bitmap, "PlatSelectBitmap");
+  if (!next) return nullptr;
   if (next->selectedIn && next->selectedIn != dc) {
     Fail("PlatSelectBitmap", "bitmap is selected into another device context");
     return nullptr;

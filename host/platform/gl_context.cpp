@@ -89,11 +89,8 @@ void ResumeDrawingOn(PlatDC dc, PlatGLContext context) {
 using namespace plat;
 
 PlatGLContext PlatCreateContext(PlatDC dc) {
-  DCRec* rec = Reg().dcs.Find(dc);
-  if (!rec) {
-    Fail("PlatCreateContext", "not a device context");
-    return nullptr;
-  }
+  DCRec* rec = Reg().dcs.FindOrFail(dc, "PlatCreateContext");
+  if (!rec) return nullptr;
   const PlatPixelFormat* f = PixelFormatAt(rec->pixelFormat);
   if (!f) {
     Fail("PlatCreateContext", "no pixel format is set");
@@ -118,8 +115,8 @@ PlatGLContext PlatCreateContext(PlatDC dc) {
 }
 
 bool PlatDeleteContext(PlatGLContext context) {
-  ContextRec* rec = Reg().contexts.Find(context);
-  if (!rec) return Fail("PlatDeleteContext", "not a GL context");
+  ContextRec* rec = Reg().contexts.FindOrFail(context, "PlatDeleteContext");
+  if (!rec) return false;
   if (Reg().currentContext == context) ReleaseCurrent();
   OSMesaDestroyContext(static_cast<OSMesaContext>(rec->osmesa));
   Reg().contexts.Remove(context);
@@ -131,11 +128,10 @@ bool PlatMakeCurrent(PlatDC dc, PlatGLContext context) {
     ReleaseCurrent();
     return true;
   }
-  ContextRec* rec = Reg().contexts.Find(context);
-  DCRec* dcRec = Reg().dcs.Find(dc);
+  ContextRec* rec = Reg().contexts.FindOrFail(context, "PlatMakeCurrent");
+  DCRec* dcRec = rec ? Reg().dcs.FindOrFail(dc, "PlatMakeCurrent") : nullptr;
   Surface surface;
   bool ok = rec && dcRec;
-  if (!ok) Fail("PlatMakeCurrent", rec ? "not a device context" : "not a GL context");
   if (ok && dcRec->pixelFormat != rec->pixelFormat) {
     ok = Fail("PlatMakeCurrent", "the device context has another pixel format");
   }
@@ -159,8 +155,8 @@ PlatGLContext PlatGetCurrentContext(void) { return Reg().currentContext; }
 PlatDC PlatGetCurrentDC(void) { return Reg().currentDC; }
 
 bool PlatSwapBuffers(PlatDC dc) {
-  DCRec* rec = Reg().dcs.Find(dc);
-  if (!rec) return Fail("PlatSwapBuffers", "not a device context");
+  DCRec* rec = Reg().dcs.FindOrFail(dc, "PlatSwapBuffers");
+  if (!rec) return false;
   if (Reg().currentDC == dc) FinishCurrent();
   if (!rec->window) return true;
   PlatWindow window = rec->window;

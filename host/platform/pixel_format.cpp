@@ -72,10 +72,7 @@ const PlatPixelFormat* PixelFormatAt(int32_t index) {
 using namespace plat;
 
 int32_t PlatDescribePixelFormat(PlatDC dc, int32_t index, PlatPixelFormat* format) {
-  if (!Reg().dcs.Find(dc)) {
-    Fail("PlatDescribePixelFormat", "not a device context");
-    return 0;
-  }
+  if (!Reg().dcs.FindOrFail(dc, "PlatDescribePixelFormat")) return 0;
   const PlatPixelFormat* f = PixelFormatAt(index);
   if (!f) {
     Fail("PlatDescribePixelFormat", "no such pixel format");
@@ -86,11 +83,8 @@ int32_t PlatDescribePixelFormat(PlatDC dc, int32_t index, PlatPixelFormat* forma
 }
 
 int32_t PlatChoosePixelFormat(PlatDC dc, const PlatPixelFormat* request) {
-  DCRec* rec = Reg().dcs.Find(dc);
-  if (!rec) {
-    Fail("PlatChoosePixelFormat", "not a device context");
-    return 0;
-  }
+  DCRec* rec = Reg().dcs.FindOrFail(dc, "PlatChoosePixelFormat");
+  if (!rec) return 0;
   if (!request) {
     Fail("PlatChoosePixelFormat", "no request");
     return 0;
@@ -120,8 +114,8 @@ int32_t PlatChoosePixelFormat(PlatDC dc, const PlatPixelFormat* request) {
 }
 
 bool PlatSetPixelFormat(PlatDC dc, int32_t index) {
-  DCRec* rec = Reg().dcs.Find(dc);
-  if (!rec) return Fail("PlatSetPixelFormat", "not a device context");
+  DCRec* rec = Reg().dcs.FindOrFail(dc, "PlatSetPixelFormat");
+  if (!rec) return false;
   const PlatPixelFormat* f = PixelFormatAt(index);
   if (!f) return Fail("PlatSetPixelFormat", "no such pixel format");
   uint32_t surface = rec->window ? PLAT_PF_DRAW_TO_WINDOW : PLAT_PF_DRAW_TO_BITMAP;
@@ -134,10 +128,6 @@ bool PlatSetPixelFormat(PlatDC dc, int32_t index) {
 }
 
 int32_t PlatGetPixelFormat(PlatDC dc) {
-  DCRec* rec = Reg().dcs.Find(dc);
-  if (!rec) {
-    Fail("PlatGetPixelFormat", "not a device context");
-    return 0;
-  }
-  return rec->pixelFormat;
+  DCRec* rec = Reg().dcs.FindOrFail(dc, "PlatGetPixelFormat");
+  return rec ? rec->pixelFormat : 0;
 }

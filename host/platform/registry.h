@@ -58,6 +58,9 @@ struct CursorRec {
   int32_t hotY = 0;
 };
 
+// Sets the error text ("Function: reason") and returns false, for `return Fail(...)`.
+bool Fail(const char* function, const char* reason);
+
 // Handles are serial numbers shared by all tables, so a handle of one kind is
 // never found in another kind's table.
 uintptr_t NextSerial();
@@ -65,6 +68,8 @@ uintptr_t NextSerial();
 template <class Handle, class Rec>
 class Table {
  public:
+  explicit Table(const char* notOne) : notOne_(notOne) {}  // the error for a foreign handle
+
   Handle Add(std::unique_ptr<Rec> rec) {
     uintptr_t serial = NextSerial();
     items_.emplace(serial, std::move(rec));
@@ -74,6 +79,12 @@ class Table {
     auto it = items_.find(reinterpret_cast<uintptr_t>(handle));
     return it == items_.end() ? nullptr : it->second.get();
   }
+  // Find for a handle the caller must give: null after Fail(function, notOne).
+  Rec* FindOrFail(Handle handle, const char* function) const {
+    Rec* rec = Find(handle);
+    if (!rec) Fail(function, notOne_);
+    return rec;
+  }
   void Remove(Handle handle) { items_.erase(reinterpret_cast<uintptr_t>(handle)); }
   std::vector<Handle> Handles() const {
     std::vector<Handle> out;
@@ -82,15 +93,16 @@ class Table {
   }
 
  private:
+  const char* notOne_;
   std::map<uintptr_t, std::unique_ptr<Rec>> items_;
 };
 
 struct Registry {
-  Table<PlatWindow, WindowRec> windows;
-  Table<PlatDC, DCRec> dcs;
-  Table<PlatBitmap, BitmapRec> bitmaps;
-  Table<PlatGLContext, ContextRec> contexts;
-  Table<PlatCursor, CursorRec> cursors;
+  Table<PlatWindow, WindowRec> windows{"not a window"};
+  Table<PlatDC, DCRec> dcs{"not a device context"};
+  Table<PlatBitmap, BitmapRec> bitmaps{"not a bitmap"};
+  Table<PlatGLContext, ContextRec> contexts{"not a GL context"};
+  Table<PlatCursor, CursorRec> cursors{"not a cursor"};
   PlatBitmap stockBitmap = nullptr;
   PlatCursor currentCursor = nullptr;
   PlatGLContext currentContext = nullptr;
@@ -98,9 +110,6 @@ struct Registry {
 };
 
 Registry& Reg();
-
-// Sets the error text ("Function: reason") and returns false, for `return Fail(...)`.
-bool Fail(const char* function, const char* reason);
 
 // Pixel formats (pixel_format.cpp): format number `index`, null when out of range.
 const PlatPixelFormat* PixelFormatAt(int32_t index);

@@ -39,7 +39,7 @@ void KillTimersOf(PlatWindow window) {
 using namespace plat;
 
 bool PlatSetTimer(PlatWindow window, uint32_t id, uint32_t periodMs, PlatTimerProc proc) {
-  if (window && !Reg().windows.Find(window)) return Fail("PlatSetTimer", "not a window");
+  if (window && !Reg().windows.FindOrFail(window, "PlatSetTimer")) return false;
   if (!proc) return Fail("PlatSetTimer", "no callback");
   try {
     TimerRec& timer = gTimers[KeyOf(window, id)];

@@ -21,12 +21,6 @@ std::vector<uint8_t> BlackImage(int32_t width, int32_t height) {
   return pixels;
 }
 
-WindowRec* FindWindowOrFail(PlatWindow window, const char* function) {
-  WindowRec* rec = Reg().windows.Find(window);
-  if (!rec) Fail(function, "not a window");
-  return rec;
-}
-
 bool IsVisible(const WindowRec* rec) {
   for (; rec; rec = Reg().windows.Find(rec->parent))
     if (!rec->shown) return false;
@@ -57,7 +51,7 @@ PlatWindow PlatCreateWindow(PlatWindow parent, int32_t width, int32_t height) {
     return nullptr;
   }
   WindowRec* parentRec = nullptr;
-  if (parent && !(parentRec = FindWindowOrFail(parent, "PlatCreateWindow"))) return nullptr;
+  if (parent && !(parentRec = Reg().windows.FindOrFail(parent, "PlatCreateWindow"))) return nullptr;
   try {
     auto rec = std::make_unique<WindowRec>();
     rec->parent = parent;
@@ -79,7 +73,7 @@ PlatWindow PlatCreateWindow(PlatWindow parent, int32_t width, int32_t height) {
 }
 
 bool PlatDestroyWindow(PlatWindow window) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatDestroyWindow");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatDestroyWindow");
   if (!rec) return false;
   std::vector<PlatWindow> children;
   children.swap(rec->children);
@@ -98,12 +92,12 @@ bool PlatDestroyWindow(PlatWindow window) {
 bool PlatIsWindow(PlatWindow window) { return Reg().windows.Find(window) != nullptr; }
 
 PlatWindow PlatGetParent(PlatWindow window) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatGetParent");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatGetParent");
   return rec ? rec->parent : nullptr;
 }
 
 bool PlatSetWindowSize(PlatWindow window, int32_t width, int32_t height) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatSetWindowSize");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatSetWindowSize");
   if (!rec) return false;
   if (!ValidSize(width, height)) return Fail("PlatSetWindowSize", "size out of range");
   std::vector<uint8_t> visible, back;
@@ -128,7 +122,7 @@ bool PlatSetWindowSize(PlatWindow window, int32_t width, int32_t height) {
 }
 
 bool PlatGetWindowSize(PlatWindow window, int32_t* width, int32_t* height) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatGetWindowSize");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatGetWindowSize");
   if (!rec) return false;
   if (width) *width = rec->width;
   if (height) *height = rec->height;
@@ -136,7 +130,7 @@ bool PlatGetWindowSize(PlatWindow window, int32_t* width, int32_t* height) {
 }
 
 bool PlatGetVisibleImage(PlatWindow window, PlatImage* image) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatGetVisibleImage");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatGetVisibleImage");
   if (!rec) return false;
   if (!image) return Fail("PlatGetVisibleImage", "no image record");
   image->pixels = rec->visible.data();
@@ -147,7 +141,7 @@ bool PlatGetVisibleImage(PlatWindow window, PlatImage* image) {
 }
 
 bool PlatShowWindow(PlatWindow window, bool show) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatShowWindow");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatShowWindow");
   if (!rec) return false;
   if (show && !rec->shown) rec->invalid = true;
   rec->shown = show;
@@ -155,12 +149,12 @@ bool PlatShowWindow(PlatWindow window, bool show) {
 }
 
 bool PlatIsWindowVisible(PlatWindow window) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatIsWindowVisible");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatIsWindowVisible");
   return rec && IsVisible(rec);
 }
 
 bool PlatSetPaintProc(PlatWindow window, PlatPaintProc proc, void* user) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatSetPaintProc");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatSetPaintProc");
   if (!rec) return false;
   rec->paint = proc;
   rec->paintUser = user;
@@ -168,19 +162,19 @@ bool PlatSetPaintProc(PlatWindow window, PlatPaintProc proc, void* user) {
 }
 
 bool PlatInvalidateWindow(PlatWindow window) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatInvalidateWindow");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatInvalidateWindow");
   if (!rec) return false;
   rec->invalid = true;
   return true;
 }
 
 bool PlatIsWindowInvalid(PlatWindow window) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatIsWindowInvalid");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatIsWindowInvalid");
   return rec && rec->invalid;
 }
 
 bool PlatUpdateWindow(PlatWindow window) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatUpdateWindow");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatUpdateWindow");
   if (!rec) return false;
   if (!rec->invalid || !IsVisible(rec)) return true;
   rec->invalid = false;
@@ -202,7 +196,7 @@ int32_t PlatPaintInvalidWindows(void) {
 }
 
 bool PlatSetPresentProc(PlatWindow window, PlatPresentProc proc, void* user) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatSetPresentProc");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatSetPresentProc");
   if (!rec) return false;
   rec->present = proc;
   rec->presentUser = user;
@@ -210,13 +204,13 @@ bool PlatSetPresentProc(PlatWindow window, PlatPresentProc proc, void* user) {
 }
 
 bool PlatSetWindowUserData(PlatWindow window, void* data) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatSetWindowUserData");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatSetWindowUserData");
   if (!rec) return false;
   rec->userData = data;
   return true;
 }
 
 void* PlatGetWindowUserData(PlatWindow window) {
-  WindowRec* rec = FindWindowOrFail(window, "PlatGetWindowUserData");
+  WindowRec* rec = Reg().windows.FindOrFail(window, "PlatGetWindowUserData");
   return rec ? rec->userData : nullptr;
 }

@@ -23,11 +23,7 @@ VLErr NewArt(int32_t type, int32_t paintOrder, HostArtRef prep, HostArtRef* newA
 }
 
 VLErr DisposeArt(HostArtRef art) {
-  Document* doc;
-  Art* a;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  return doc->DisposeArt(a);
+  return WithResolved(ResolveArt, art, [](Document* doc, Art* a) { return doc->DisposeArt(a); });
 }
 
 VLErr ReorderArt(HostArtRef art, int32_t paintOrder, HostArtRef prep) {
@@ -43,74 +39,38 @@ VLErr ReorderArt(HostArtRef art, int32_t paintOrder, HostArtRef prep) {
 }
 
 VLErr GetArtType(HostArtRef art, int32_t* type) {
-  Document* doc;
-  Art* a;
-  if (!type) return kBadParameterErr;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  *type = int32_t(a->Type());
-  return kNoErr;
+  return ReadResolved(ResolveArt, art, type, [](Document*, Art* a) { return int32_t(a->Type()); });
 }
 
 VLErr GetFirstArtOfLayer(HostLayerRef layer, HostArtRef* art) {
-  Document* doc;
-  Layer* l;
-  if (!art) return kBadParameterErr;
-  VLErr rc = ResolveLayer(layer, &doc, &l);
-  if (rc) return rc;
-  *art = ToRef(l->Group());
-  return kNoErr;
+  return ReadResolved(ResolveLayer, layer, art, [](Document*, Layer* l) { return ToRef(l->Group()); });
 }
 
 // One shape for the three tree walks: resolve, then follow one link.
 template <Art* (Art::*Link)() const>
 VLErr FollowLink(HostArtRef art, HostArtRef* out) {
-  Document* doc;
-  Art* a;
-  if (!out) return kBadParameterErr;
-  *out = nullptr;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  *out = ToRef((a->*Link)());
-  return kNoErr;
+  return ReadResolved(ResolveArt, art, out, [](Document*, Art* a) { return ToRef((a->*Link)()); });
 }
 
 VLErr GetLayerOfArt(HostArtRef art, HostLayerRef* layer) {
-  Document* doc;
-  Art* a;
-  if (!layer) return kBadParameterErr;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  *layer = ToRef(doc->LayerOfArt(a));
-  return kNoErr;
+  return ReadResolved(ResolveArt, art, layer,
+                      [](Document* doc, Art* a) { return ToRef(doc->LayerOfArt(a)); });
 }
 
 VLErr GetArtBounds(HostArtRef art, HostRealRect* bounds) {
-  Document* doc;
-  Art* a;
-  if (!bounds) return kBadParameterErr;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  *bounds = ToHostRect(doc->Bounds(a, false));
-  return kNoErr;
+  return ReadResolved(ResolveArt, art, bounds,
+                      [](Document* doc, Art* a) { return ToHostRect(doc->Bounds(a, false)); });
 }
 
 VLErr GetArtUserAttr(HostArtRef art, int32_t whichAttr, int32_t* attr) {
-  Document* doc;
-  Art* a;
-  if (!attr) return kBadParameterErr;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  *attr = int32_t(a->UserAttrs() & uint32_t(whichAttr));
-  return kNoErr;
+  return ReadResolved(ResolveArt, art, attr,
+                      [whichAttr](Document*, Art* a) { return int32_t(a->UserAttrs() & uint32_t(whichAttr)); });
 }
 
 VLErr SetArtUserAttr(HostArtRef art, int32_t whichAttr, int32_t attr) {
-  Document* doc;
-  Art* a;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  return doc->SetUserAttrs(a, uint32_t(whichAttr), uint32_t(attr));
+  return WithResolved(ResolveArt, art, [=](Document* doc, Art* a) {
+    return doc->SetUserAttrs(a, uint32_t(whichAttr), uint32_t(attr));
+  });
 }
 
 }  // namespace

@@ -36,13 +36,26 @@ VLErr GetDocumentFileSpecification(HostFileSpec* file) {
   return CopyText(path, file->path, sizeof file->path);
 }
 
-// A view handle is its document's address, served only while that document is open.
-VLErr ResolveView(HostDocumentViewRef view, Document** doc) {
+// A view handle is its document's address, served only while that document is
+// open; it resolves to the document and its view.
+VLErr ResolveView(HostDocumentViewRef ref, Document** doc, const DocumentView** view) {
   Application* app = Application::Current();
-  auto* d = reinterpret_cast<Document*>(view);
+  auto* d = reinterpret_cast<Document*>(ref);
   if (!app || !d || !app->IsOpen(d)) return kBadParameterErr;
   *doc = d;
+  *view = &d->View();
   return kNoErr;
+}
+
+// The view after change(&copy): the copy becomes the document's view.
+template <typename Change>
+VLErr ChangeView(HostDocumentViewRef ref, Change change) {
+  return WithResolved(ResolveView, ref, [&](Document* doc, const DocumentView* view) {
+    DocumentView v = *view;
+    change(&v);
+    doc->SetView(v);
+    return kNoErr;
+  });
 }
 
 VLErr GetNthDocumentView(int32_t n, HostDocumentViewRef* view) {
@@ -57,54 +70,30 @@ VLErr GetNthDocumentView(int32_t n, HostDocumentViewRef* view) {
 }
 
 VLErr GetDocumentViewZoom(HostDocumentViewRef view, float* zoom) {
-  Document* doc;
-  if (!zoom) return kBadParameterErr;
-  VLErr rc = ResolveView(view, &doc);
-  if (rc) return rc;
-  *zoom = float(doc->View().zoom);
-  return kNoErr;
+  return ReadResolved(ResolveView, view, zoom, [](Document*, const DocumentView* v) { return float(v->zoom); });
 }
 
 VLErr SetDocumentViewZoom(HostDocumentViewRef view, float zoom) {
-  Document* doc;
   if (!(zoom > 0) || !std::isfinite(zoom)) return kBadParameterErr;
-  VLErr rc = ResolveView(view, &doc);
-  if (rc) return rc;
-  DocumentView v = doc->View();
-  v.zoom = zoom;
-  doc->SetView(v);
-  return kNoErr;
+  return ChangeView(view, [zoom](DocumentView* v) { v->zoom = zoom; });
 }
 
 VLErr GetDocumentViewCenter(HostDocumentViewRef view, HostRealPoint* centre) {
-  Document* doc;
-  if (!centre) return kBadParameterErr;
-  VLErr rc = ResolveView(view, &doc);
-  if (rc) return rc;
-  *centre = {float(doc->View().centre.x), float(doc->View().centre.y)};
-  return kNoErr;
+  return ReadResolved(ResolveView, view, centre, [](Document*, const DocumentView* v) {
+    return HostRealPoint{float(v->centre.x), float(v->centre.y)};
+  });
 }
 
 VLErr SetDocumentViewCenter(HostDocumentViewRef view, const HostRealPoint* centre) {
-  Document* doc;
   if (!centre || !std::isfinite(centre->h) || !std::isfinite(centre->v)) return kBadParameterErr;
-  VLErr rc = ResolveView(view, &doc);
-  if (rc) return rc;
-  DocumentView v = doc->View();
-  v.centre = {centre->h, centre->v};
-  doc->SetView(v);
-  return kNoErr;
+  return ChangeView(view, [centre](DocumentView* v) { v->centre = {centre->h, centre->v}; });
 }
 
 VLErr GetDocumentViewBounds(HostDocumentViewRef view, HostRealRect* bounds) {
-  Document* doc;
-  if (!bounds) return kBadParameterErr;
-  VLErr rc = ResolveView(view, &doc);
-  if (rc) return rc;
-  const DocumentView& v = doc->View();
-  double hw = doc->PageWidth() / 2 / v.zoom, hh = doc->PageHeight() / 2 / v.zoom;
-  *bounds = ToHostRect(Rect::FromEdges(v.centre.x - hw, v.centre.y - hh, v.centre.x + hw, v.centre.y + hh));
-  return kNoErr;
+  return ReadResolved(ResolveView, view, bounds, [](Document* doc, const DocumentView* v) {
+    double hw = doc->PageWidth() / 2 / v->zoom, hh = doc->PageHeight() / 2 / v->zoom;
+    return ToHostRect(Rect::FromEdges(v->centre.x - hw, v->centre.y - hh, v->centre.x + hw, v->centre.y + hh));
+  });
 }
 
 }  // namespace

@@ -36,14 +36,8 @@ VLErr GetNthLayer(int32_t n, HostLayerRef* layer) {
 VLErr GetFirstLayer(HostLayerRef* layer) { return GetNthLayer(0, layer); }
 
 VLErr GetNextLayer(HostLayerRef prev, HostLayerRef* next) {
-  Document* doc;
-  Layer* l;
-  if (!next) return kBadParameterErr;
-  *next = nullptr;
-  VLErr rc = ResolveLayer(prev, &doc, &l);
-  if (rc) return rc;
-  *next = ToRef(doc->NextLayer(l));
-  return kNoErr;
+  return ReadResolved(ResolveLayer, prev, next,
+                      [](Document* doc, Layer* l) { return ToRef(doc->NextLayer(l)); });
 }
 
 VLErr GetLayerByTitle(HostLayerRef* layer, const unsigned char* title) {
@@ -62,45 +56,31 @@ VLErr GetLayerByTitle(HostLayerRef* layer, const unsigned char* title) {
 }
 
 VLErr GetLayerTitle(HostLayerRef layer, unsigned char title[256]) {
-  Document* doc;
-  Layer* l;
   if (!title) return kBadParameterErr;
-  VLErr rc = ResolveLayer(layer, &doc, &l);
-  if (rc) return rc;
-  std::string_view t = InterfaceTitle(l);
-  title[0] = (unsigned char)t.size();
-  std::memcpy(title + 1, t.data(), t.size());
-  return kNoErr;
+  return WithResolved(ResolveLayer, layer, [title](Document*, Layer* l) {
+    std::string_view t = InterfaceTitle(l);
+    title[0] = (unsigned char)t.size();
+    std::memcpy(title + 1, t.data(), t.size());
+    return kNoErr;
+  });
 }
 
 VLErr SetLayerTitle(HostLayerRef layer, const unsigned char* title) {
-  Document* doc;
-  Layer* l;
   if (!title) return kBadParameterErr;
-  VLErr rc = ResolveLayer(layer, &doc, &l);
-  if (rc) return rc;
-  return doc->SetLayerTitle(l, std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+  return WithResolved(ResolveLayer, layer, [title](Document* doc, Layer* l) {
+    return doc->SetLayerTitle(l, std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+  });
 }
 
 // One shape for the three layer states.
 template <bool (Layer::*Get)() const>
 VLErr GetLayerState(HostLayerRef layer, int32_t* on) {
-  Document* doc;
-  Layer* l;
-  if (!on) return kBadParameterErr;
-  VLErr rc = ResolveLayer(layer, &doc, &l);
-  if (rc) return rc;
-  *on = (l->*Get)() ? 1 : 0;
-  return kNoErr;
+  return ReadResolved(ResolveLayer, layer, on, [](Document*, Layer* l) { return (l->*Get)() ? 1 : 0; });
 }
 
 template <VLErr (Document::*Set)(Layer*, bool)>
 VLErr SetLayerState(HostLayerRef layer, int32_t on) {
-  Document* doc;
-  Layer* l;
-  VLErr rc = ResolveLayer(layer, &doc, &l);
-  if (rc) return rc;
-  return (doc->*Set)(l, on != 0);
+  return WithResolved(ResolveLayer, layer, [on](Document* doc, Layer* l) { return (doc->*Set)(l, on != 0); });
 }
 
 VLErr GetCurrentLayer(HostLayerRef* layer) {
@@ -114,11 +94,7 @@ VLErr GetCurrentLayer(HostLayerRef* layer) {
 }
 
 VLErr SetCurrentLayer(HostLayerRef layer) {
-  Document* doc;
-  Layer* l;
-  VLErr rc = ResolveLayer(layer, &doc, &l);
-  if (rc) return rc;
-  return doc->SetCurrentLayer(l);
+  return WithResolved(ResolveLayer, layer, [](Document* doc, Layer* l) { return doc->SetCurrentLayer(l); });
 }
 
 VLErr InsertLayer(HostLayerRef relative, int32_t paintOrder, HostLayerRef* newLayer) {
@@ -138,11 +114,7 @@ VLErr InsertLayer(HostLayerRef relative, int32_t paintOrder, HostLayerRef* newLa
 }
 
 VLErr DeleteLayer(HostLayerRef layer) {
-  Document* doc;
-  Layer* l;
-  VLErr rc = ResolveLayer(layer, &doc, &l);
-  if (rc) return rc;
-  return doc->DeleteLayer(l);
+  return WithResolved(ResolveLayer, layer, [](Document* doc, Layer* l) { return doc->DeleteLayer(l); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/core/plugin_host.h"
+#include "host/suites/owned_fields.h"
 #include "host/suites/suite_version.h"
 
 namespace vlhost {
@@ -39,33 +40,11 @@ VLErr SuiteSetItemText(HostMenuItemRef item, const unsigned char* itemText) {
   return kNoErr;
 }
 
-VLErr SuiteCheckItem(HostMenuItemRef item, int32_t checked) {
-  if (!Item(item)) return kBadParameterErr;
-  item->checked = checked != 0;
-  return kNoErr;
-}
-
-VLErr SuiteIsItemChecked(HostMenuItemRef item, int32_t* checked) {
-  if (!Item(item) || !checked) return kBadParameterErr;
-  *checked = item->checked;
-  return kNoErr;
-}
-
-VLErr SuiteEnableItem(HostMenuItemRef item, int32_t enabled) {
-  if (!Item(item)) return kBadParameterErr;
-  item->enabled = enabled != 0;
-  return kNoErr;
-}
-
-VLErr SuiteIsItemEnabled(HostMenuItemRef item, int32_t* enabled) {
-  if (!Item(item) || !enabled) return kBadParameterErr;
-  *enabled = item->enabled;
-  return kNoErr;
-}
-
-const HostMenuSuite kMenuSuite = {SuiteAddMenuGroup, SuiteAddMenuItem, SuiteGetItemText,
-                                  SuiteSetItemText,  SuiteCheckItem,   SuiteIsItemChecked,
-                                  SuiteEnableItem,   SuiteIsItemEnabled};
+const HostMenuSuite kMenuSuite = {
+    SuiteAddMenuGroup, SuiteAddMenuItem, SuiteGetItemText, SuiteSetItemText,
+    SetFlag<Item, &HostMenuItem::checked>, GetField<Item, &HostMenuItem::checked>,
+    SetFlag<Item, &HostMenuItem::enabled>, GetField<Item, &HostMenuItem::enabled>,
+};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "host/core/plugin_host.h"
 #include "host/suites/application.h"
+#include "host/suites/owned_fields.h"
 #include "host/suites/suite_version.h"
 
 namespace vlhost {
@@ -19,20 +20,8 @@ VLErr SuiteAddNotifier(PluginRef self, const char* name, const char* type, HostN
   return Notifiers()->AddNotifier(self, name, type, notifier);
 }
 
-VLErr SuiteSetNotifierActive(HostNotifierRef notifier, int32_t active) {
-  if (!Notifier(notifier)) return kBadParameterErr;
-  notifier->active = active != 0;
-  return kNoErr;
-}
-
-VLErr SuiteIsNotifierActive(HostNotifierRef notifier, int32_t* active) {
-  if (!Notifier(notifier) || !active) return kBadParameterErr;
-  *active = notifier->active;
-  return kNoErr;
-}
-
-const HostNotifierSuite kNotifierSuite = {SuiteAddNotifier, SuiteSetNotifierActive,
-                                          SuiteIsNotifierActive};
+const HostNotifierSuite kNotifierSuite = {SuiteAddNotifier, SetFlag<Notifier, &HostNotifier::active>,
+                                          GetField<Notifier, &HostNotifier::active>};
 
 // Change flags and their notifications, in the order they are sent: the
 // current document first, the selection last, so that a selection handler

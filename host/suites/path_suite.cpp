@@ -12,11 +12,9 @@ namespace {
 
 // A live path whose anchors fit the interface's 16-bit counts.
 VLErr ResolvePath(HostArtRef ref, Document** doc, Art** path) {
-  VLErr rc = ResolveArt(ref, doc, path);
+  VLErr rc = ResolveArtOf<ArtType::Path>(ref, doc, path);
   if (rc) return rc;
-  if ((*path)->Type() != ArtType::Path) return kBadParameterErr;
-  if ((*path)->Segments().size() > kHostMaxPathSegments) return kTooManySegmentsErr;
-  return kNoErr;
+  return (*path)->Segments().size() > kHostMaxPathSegments ? kTooManySegmentsErr : kNoErr;
 }
 
 // A range [first, first + count) inside a path of n anchors.
@@ -32,73 +30,51 @@ std::vector<Segment> FromHostSegments(const HostPathSegment* segs, int16_t count
 }
 
 VLErr GetPathSegmentCount(HostArtRef path, int16_t* count) {
-  Document* doc;
-  Art* p;
-  if (!count) return kBadParameterErr;
-  VLErr rc = ResolvePath(path, &doc, &p);
-  if (rc) return rc;
-  *count = int16_t(p->Segments().size());
-  return kNoErr;
+  return ReadResolved(ResolvePath, path, count,
+                      [](Document*, Art* p) { return int16_t(p->Segments().size()); });
 }
 
 VLErr SetPathSegmentCount(HostArtRef path, int16_t count) {
-  Document* doc;
-  Art* p;
-  VLErr rc = ResolvePath(path, &doc, &p);
-  if (rc) return rc;
-  if (count < 0) return kBadParameterErr;
-  if (count > kHostMaxPathSegments) return kTooManySegmentsErr;
-  return doc->SetSegmentCount(p, size_t(count));
+  return WithResolved(ResolvePath, path, [count](Document* doc, Art* p) {
+    if (count < 0) return kBadParameterErr;
+    if (count > kHostMaxPathSegments) return kTooManySegmentsErr;
+    return doc->SetSegmentCount(p, size_t(count));
+  });
 }
 
 VLErr GetPathSegments(HostArtRef path, int16_t first, int16_t count, HostPathSegment* segments) {
-  Document* doc;
-  Art* p;
-  VLErr rc = ResolvePath(path, &doc, &p);
-  if (rc) return rc;
-  const auto& segs = p->Segments();
-  if ((count > 0 && !segments) || !ValidRange(first, count, segs.size())) return kBadParameterErr;
-  for (int16_t i = 0; i < count; ++i) segments[i] = ToHostSegment(segs[size_t(first + i)]);
-  return kNoErr;
+  return WithResolved(ResolvePath, path, [=](Document*, Art* p) {
+    const auto& segs = p->Segments();
+    if ((count > 0 && !segments) || !ValidRange(first, count, segs.size())) return kBadParameterErr;
+    for (int16_t i = 0; i < count; ++i) segments[i] = ToHostSegment(segs[size_t(first + i)]);
+    return kNoErr;
+  });
 }
 
 VLErr SetPathSegments(HostArtRef path, int16_t first, int16_t count, const HostPathSegment* segments) {
-  Document* doc;
-  Art* p;
-  VLErr rc = ResolvePath(path, &doc, &p);
-  if (rc) return rc;
-  if ((count > 0 && !segments) || !ValidRange(first, count, p->Segments().size())) return kBadParameterErr;
-  return doc->SetSegments(p, size_t(first), FromHostSegments(segments, count));
+  return WithResolved(ResolvePath, path, [=](Document* doc, Art* p) {
+    if ((count > 0 && !segments) || !ValidRange(first, count, p->Segments().size())) return kBadParameterErr;
+    return doc->SetSegments(p, size_t(first), FromHostSegments(segments, count));
+  });
 }
 
 VLErr InsertPathSegments(HostArtRef path, int16_t before, int16_t count, const HostPathSegment* segments) {
-  Document* doc;
-  Art* p;
-  VLErr rc = ResolvePath(path, &doc, &p);
-  if (rc) return rc;
-  size_t n = p->Segments().size();
-  if ((count > 0 && !segments) || count < 0 || before < 0 || size_t(before) > n) return kBadParameterErr;
-  if (n + size_t(count) > kHostMaxPathSegments) return kTooManySegmentsErr;
-  return doc->InsertSegments(p, size_t(before), FromHostSegments(segments, count));
+  return WithResolved(ResolvePath, path, [=](Document* doc, Art* p) {
+    size_t n = p->Segments().size();
+    if ((count > 0 && !segments) || count < 0 || before < 0 || size_t(before) > n) return kBadParameterErr;
+    if (n + size_t(count) > kHostMaxPathSegments) return kTooManySegmentsErr;
+    return doc->InsertSegments(p, size_t(before), FromHostSegments(segments, count));
+  });
 }
 
 VLErr GetPathClosed(HostArtRef path, int32_t* closed) {
-  Document* doc;
-  Art* p;
-  if (!closed) return kBadParameterErr;
-  VLErr rc = ResolveArt(path, &doc, &p);
-  if (rc) return rc;
-  if (p->Type() != ArtType::Path) return kBadParameterErr;
-  *closed = p->Closed() ? 1 : 0;
-  return kNoErr;
+  return ReadResolved(ResolveArtOf<ArtType::Path>, path, closed,
+                      [](Document*, Art* p) { return p->Closed() ? 1 : 0; });
 }
 
 VLErr SetPathClosed(HostArtRef path, int32_t closed) {
-  Document* doc;
-  Art* p;
-  VLErr rc = ResolveArt(path, &doc, &p);
-  if (rc) return rc;
-  return doc->SetClosed(p, closed != 0);
+  return WithResolved(ResolveArt, path,
+                      [closed](Document* doc, Art* p) { return doc->SetClosed(p, closed != 0); });
 }
 
 // ---------------------------------------------------------------- styles
@@ -124,14 +100,7 @@ bool ValidStyle(const HostPathStyle& s) {
   return std::isfinite(s.strokeWidth) && std::isfinite(s.miterLimit);
 }
 
-VLErr GetPathStyle(HostArtRef path, HostPathStyle* style) {
-  Document* doc;
-  Art* p;
-  if (!style) return kBadParameterErr;
-  VLErr rc = ResolveArt(path, &doc, &p);
-  if (rc) return rc;
-  if (p->Type() != ArtType::Path && p->Type() != ArtType::CompoundPath) return kBadParameterErr;
-  PathStyle s = doc->StyleOf(p);
+HostPathStyle ToHostStyle(const PathStyle& s) {
   HostPathStyle h{};
   h.fillPaint = s.fill.on;
   h.strokePaint = s.stroke.on;
@@ -147,17 +116,10 @@ VLErr GetPathStyle(HostArtRef path, HostPathStyle* style) {
   h.dash.offset = float(s.dashOffset);
   for (int32_t i = 0; i < h.dash.count; ++i) h.dash.array[i] = float(s.dash[size_t(i)]);
   h.evenOdd = s.evenOdd;
-  *style = h;
-  return kNoErr;
+  return h;
 }
 
-VLErr SetPathStyle(HostArtRef path, const HostPathStyle* style) {
-  Document* doc;
-  Art* p;
-  if (!style || !ValidStyle(*style)) return kBadParameterErr;
-  VLErr rc = ResolveArt(path, &doc, &p);
-  if (rc) return rc;
-  const HostPathStyle& h = *style;
+PathStyle FromHostStyle(const HostPathStyle& h) {
   PathStyle s;
   s.fill = {h.fillPaint != 0, FromHostColor(h.fillColor), h.fillOpacity};
   s.stroke = {h.strokePaint != 0, FromHostColor(h.strokeColor), h.strokeOpacity};
@@ -168,7 +130,26 @@ VLErr SetPathStyle(HostArtRef path, const HostPathStyle* style) {
   s.dash.assign(h.dash.array, h.dash.array + h.dash.count);
   s.dashOffset = h.dash.offset;
   s.evenOdd = h.evenOdd != 0;
-  return doc->SetStyle(p, s);
+  return s;
+}
+
+// Live art that has a path style of its own: a path or a compound path.
+VLErr ResolveStyled(HostArtRef ref, Document** doc, Art** art) {
+  VLErr rc = ResolveArt(ref, doc, art);
+  if (rc) return rc;
+  ArtType type = (*art)->Type();
+  return type == ArtType::Path || type == ArtType::CompoundPath ? kNoErr : kBadParameterErr;
+}
+
+VLErr GetPathStyle(HostArtRef path, HostPathStyle* style) {
+  return ReadResolved(ResolveStyled, path, style,
+                      [](Document* doc, Art* p) { return ToHostStyle(doc->StyleOf(p)); });
+}
+
+VLErr SetPathStyle(HostArtRef path, const HostPathStyle* style) {
+  if (!style || !ValidStyle(*style)) return kBadParameterErr;
+  return WithResolved(ResolveArt, path,
+                      [style](Document* doc, Art* p) { return doc->SetStyle(p, FromHostStyle(*style)); });
 }
 
 }  // namespace

@@ -59,10 +59,12 @@ VLErr SuitePutString(const char* prefix, const char* key, const char* value) {
   return SuitePut(prefix, key, value);
 }
 
-VLErr SuiteGetInteger(const char* prefix, const char* key, int32_t* value) {
+// A missing or unreadable entry leaves *value as it was: the caller's default.
+template <auto Parse, typename T>
+VLErr SuiteGetParsed(const char* prefix, const char* key, T* value) {
   if (!value) return kBadParameterErr;
   auto text = Lookup(prefix, key);
-  if (text) ParseInteger(*text, value);
+  if (text) Parse(*text, value);
   return kNoErr;
 }
 
@@ -70,19 +72,14 @@ VLErr SuitePutInteger(const char* prefix, const char* key, int32_t value) {
   return SuitePut(prefix, key, std::to_string(value));
 }
 
-VLErr SuiteGetPoint(const char* prefix, const char* key, HostPixelPoint* value) {
-  if (!value) return kBadParameterErr;
-  auto text = Lookup(prefix, key);
-  if (text) ParsePoint(*text, value);
-  return kNoErr;
-}
-
 VLErr SuitePutPoint(const char* prefix, const char* key, HostPixelPoint value) {
   return SuitePut(prefix, key, std::to_string(value.h) + "," + std::to_string(value.v));
 }
 
-const HostPreferenceSuite kPreferenceSuite = {SuiteGetString,  SuitePutString, SuiteGetInteger,
-                                              SuitePutInteger, SuiteGetPoint,  SuitePutPoint};
+const HostPreferenceSuite kPreferenceSuite = {
+    SuiteGetString,  SuitePutString, SuiteGetParsed<ParseInteger>,
+    SuitePutInteger, SuiteGetParsed<ParsePoint>, SuitePutPoint,
+};
 
 std::string Escape(std::string_view value) {
   std::string out;

@@ -8,57 +8,40 @@
 namespace vlhost {
 namespace {
 
-VLErr ResolveRaster(HostArtRef ref, Document** doc, Art** raster) {
-  VLErr rc = ResolveArt(ref, doc, raster);
-  if (rc) return rc;
-  return (*raster)->Type() == ArtType::Raster ? kNoErr : kBadParameterErr;
-}
+constexpr auto ResolveRaster = ResolveArtOf<ArtType::Raster>;
 
 VLErr GetRasterInfo(HostArtRef raster, HostRasterRecord* info) {
-  Document* doc;
-  Art* r;
-  if (!info) return kBadParameterErr;
-  VLErr rc = ResolveRaster(raster, &doc, &r);
-  if (rc) return rc;
-  const RasterRecord& rec = r->Raster();
-  *info = {0, {rec.left, rec.top, rec.right, rec.bottom}, rec.Width() * rec.channels,
-           kHostRGBColorSpace, int16_t(8 * rec.channels)};
-  return kNoErr;
+  return ReadResolved(ResolveRaster, raster, info, [](Document*, Art* r) {
+    const RasterRecord& rec = r->Raster();
+    return HostRasterRecord{0, {rec.left, rec.top, rec.right, rec.bottom}, rec.Width() * rec.channels,
+                            kHostRGBColorSpace, int16_t(8 * rec.channels)};
+  });
 }
 
 VLErr SetRasterInfo(HostArtRef raster, const HostRasterRecord* info) {
-  Document* doc;
-  Art* r;
   if (!info || info->colorSpace != kHostRGBColorSpace ||
       (info->bitsPerPixel != 24 && info->bitsPerPixel != 32))
     return kBadParameterErr;
-  VLErr rc = ResolveRaster(raster, &doc, &r);
-  if (rc) return rc;
-  RasterRecord rec{info->bounds.left, info->bounds.top, info->bounds.right, info->bounds.bottom,
-                   info->bitsPerPixel / 8};
-  if (rec.Width() < 0 || rec.Height() < 0) return kBadParameterErr;
-  if (info->byteWidth != 0 && int64_t(info->byteWidth) != int64_t(rec.Width()) * rec.channels)
-    return kBadParameterErr;
-  return doc->SetRasterRecord(r, rec);
+  return WithResolved(ResolveRaster, raster, [info](Document* doc, Art* r) {
+    RasterRecord rec{info->bounds.left, info->bounds.top, info->bounds.right, info->bounds.bottom,
+                     info->bitsPerPixel / 8};
+    if (rec.Width() < 0 || rec.Height() < 0) return kBadParameterErr;
+    if (info->byteWidth != 0 && int64_t(info->byteWidth) != int64_t(rec.Width()) * rec.channels)
+      return kBadParameterErr;
+    return doc->SetRasterRecord(r, rec);
+  });
 }
 
 VLErr GetRasterMatrix(HostArtRef raster, HostRealMatrix* matrix) {
-  Document* doc;
-  Art* r;
-  if (!matrix) return kBadParameterErr;
-  VLErr rc = ResolveRaster(raster, &doc, &r);
-  if (rc) return rc;
-  *matrix = ToHostMatrix(r->RasterMatrix());
-  return kNoErr;
+  return ReadResolved(ResolveRaster, raster, matrix,
+                      [](Document*, Art* r) { return ToHostMatrix(r->RasterMatrix()); });
 }
 
 VLErr SetRasterMatrix(HostArtRef raster, const HostRealMatrix* matrix) {
-  Document* doc;
-  Art* r;
   if (!matrix) return kBadParameterErr;
-  VLErr rc = ResolveRaster(raster, &doc, &r);
-  if (rc) return rc;
-  return doc->SetRasterMatrix(r, FromHostMatrix(*matrix));
+  return WithResolved(ResolveRaster, raster, [matrix](Document* doc, Art* r) {
+    return doc->SetRasterMatrix(r, FromHostMatrix(*matrix));
+  });
 }
 
 // One tile access: the art slice's pixels and the tile memory of the work

@@ -13,36 +13,30 @@ VLErr CurrentDocument(Document** doc) {
   return *doc ? kNoErr : kNoDocumentErr;
 }
 
-// Both lookups only compare addresses until a document vouches for the handle.
-VLErr ResolveArt(HostArtRef ref, Document** doc, Art** art) {
+namespace {
+
+// Only compares addresses until a document vouches for the handle.
+template <typename Object>
+VLErr ResolveLive(void* ref, Document** doc, Object** object) {
   Application* app = Application::Current();
-  auto* a = reinterpret_cast<Art*>(ref);
-  if (!app || !a) return kBadParameterErr;
+  auto* o = static_cast<Object*>(ref);
+  if (!app || !o) return kBadParameterErr;
   for (size_t i = 0; i < app->DocumentCount(); ++i) {
     Document* d = app->DocumentAt(i);
-    if (d->IsLive(a)) {
+    if (d->IsLive(o)) {
       *doc = d;
-      *art = a;
+      *object = o;
       return kNoErr;
     }
   }
   return kBadParameterErr;
 }
 
-VLErr ResolveLayer(HostLayerRef ref, Document** doc, Layer** layer) {
-  Application* app = Application::Current();
-  auto* l = reinterpret_cast<Layer*>(ref);
-  if (!app || !l) return kBadParameterErr;
-  for (size_t i = 0; i < app->DocumentCount(); ++i) {
-    Document* d = app->DocumentAt(i);
-    if (d->IsLive(l)) {
-      *doc = d;
-      *layer = l;
-      return kNoErr;
-    }
-  }
-  return kBadParameterErr;
-}
+}  // namespace
+
+VLErr ResolveArt(HostArtRef ref, Document** doc, Art** art) { return ResolveLive(ref, doc, art); }
+
+VLErr ResolveLayer(HostLayerRef ref, Document** doc, Layer** layer) { return ResolveLive(ref, doc, layer); }
 
 bool ToPaintOrder(int32_t value, PaintOrder* order) {
   if (value < kHostPlaceAbove || value > kHostPlaceBelowAll) return false;

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "art_suites.h"
 #include "host/doc/document.h"
@@ -17,6 +18,39 @@ VLErr CurrentDocument(Document** doc);
 VLErr ResolveArt(HostArtRef ref, Document** doc, Art** art);
 // The same for a live layer.
 VLErr ResolveLayer(HostLayerRef ref, Document** doc, Layer** layer);
+
+// Live art of one type; kBadParameterErr for any other art.
+template <ArtType Type>
+VLErr ResolveArtOf(HostArtRef ref, Document** doc, Art** art) {
+  VLErr rc = ResolveArt(ref, doc, art);
+  if (rc) return rc;
+  return (*art)->Type() == Type ? kNoErr : kBadParameterErr;
+}
+
+// The two shapes of a suite call on one handle, for any resolver of the form
+// above. WithResolved answers the resolver's code for a bad handle, else
+// act(doc, object). ReadResolved first answers kBadParameterErr for a missing
+// out, then stores read(doc, object) in *out; a handle out is null after any
+// failure, so that a caller never follows a stale one.
+template <typename Handle, typename Object, typename Act>
+VLErr WithResolved(VLErr (*resolve)(Handle, Document**, Object**), std::type_identity_t<Handle> ref, Act act) {
+  Document* doc;
+  Object* object;
+  VLErr rc = resolve(ref, &doc, &object);
+  if (rc) return rc;
+  return act(doc, object);
+}
+
+template <typename Handle, typename Object, typename Out, typename Read>
+VLErr ReadResolved(VLErr (*resolve)(Handle, Document**, Object**), std::type_identity_t<Handle> ref, Out* out,
+                   Read read) {
+  if (!out) return kBadParameterErr;
+  if constexpr (std::is_pointer_v<Out>) *out = nullptr;
+  return WithResolved(resolve, ref, [&](Document* doc, Object* object) {
+    *out = read(doc, object);
+    return kNoErr;
+  });
+}
 
 inline HostArtRef ToRef(Art* a) { return reinterpret_cast<HostArtRef>(a); }
 inline HostLayerRef ToRef(Layer* l) { return reinterpret_cast<HostLayerRef>(l); }

@@ -12,34 +12,24 @@ namespace {
 bool IsStringType(const char* type) { return type && std::strcmp(type, "string") == 0; }
 
 VLErr SetTag(HostArtRef art, const char* name, const char* type, const char* value) {
-  Document* doc;
-  Art* a;
   if (!name || !value || !IsStringType(type)) return kBadParameterErr;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  return doc->SetTag(a, name, value);
+  return WithResolved(ResolveArt, art, [=](Document* doc, Art* a) { return doc->SetTag(a, name, value); });
 }
 
 VLErr GetTag(HostArtRef art, const char* name, const char* type, char* value, int32_t maxBytes) {
-  Document* doc;
-  Art* a;
   if (!name || !IsStringType(type) || !value || maxBytes <= 0) return kBadParameterErr;
   value[0] = 0;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  std::string text;
-  rc = doc->GetTag(a, name, &text);
-  if (rc) return rc;
-  return CopyText(text, value, maxBytes);
+  return WithResolved(ResolveArt, art, [=](Document* doc, Art* a) {
+    std::string text;
+    VLErr rc = doc->GetTag(a, name, &text);
+    if (rc) return rc;
+    return CopyText(text, value, maxBytes);
+  });
 }
 
 VLErr RemoveTag(HostArtRef art, const char* name) {
-  Document* doc;
-  Art* a;
   if (!name) return kBadParameterErr;
-  VLErr rc = ResolveArt(art, &doc, &a);
-  if (rc) return rc;
-  return doc->RemoveTag(a, name);
+  return WithResolved(ResolveArt, art, [name](Document* doc, Art* a) { return doc->RemoveTag(a, name); });
 }
 
 }  // namespace

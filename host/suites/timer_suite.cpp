@@ -5,6 +5,7 @@
 
 #include "host/core/plugin_host.h"
 #include "host/platform/plat_timer.h"
+#include "host/suites/owned_fields.h"
 #include "host/suites/suite_version.h"
 
 namespace vlhost {
@@ -23,21 +24,9 @@ VLErr SuiteSetTimerActive(HostTimerRef timer, int32_t active) {
   return Timers()->SetActive(timer, active != 0);
 }
 
-VLErr SuiteIsTimerActive(HostTimerRef timer, int32_t* active) {
-  if (!Timer(timer) || !active) return kBadParameterErr;
-  *active = timer->active;
-  return kNoErr;
-}
-
 VLErr SuiteSetTimerPeriod(HostTimerRef timer, int32_t period) {
   if (!Timer(timer)) return kBadParameterErr;
   return Timers()->SetPeriod(timer, period);
-}
-
-VLErr SuiteGetTimerPeriod(HostTimerRef timer, int32_t* period) {
-  if (!Timer(timer) || !period) return kBadParameterErr;
-  *period = timer->period;
-  return kNoErr;
 }
 
 VLErr SuiteGetTimerName(HostTimerRef timer, const char** name) {
@@ -46,8 +35,10 @@ VLErr SuiteGetTimerName(HostTimerRef timer, const char** name) {
   return kNoErr;
 }
 
-const HostTimerSuite kTimerSuite = {SuiteAddTimer,       SuiteSetTimerActive, SuiteIsTimerActive,
-                                    SuiteSetTimerPeriod, SuiteGetTimerPeriod, SuiteGetTimerName};
+const HostTimerSuite kTimerSuite = {
+    SuiteAddTimer,       SuiteSetTimerActive, GetField<Timer, &HostTimer::active>,
+    SuiteSetTimerPeriod, GetField<Timer, &HostTimer::period>, SuiteGetTimerName,
+};
 
 }  // namespace
 

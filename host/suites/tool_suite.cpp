@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/core/plugin_host.h"
+#include "host/suites/owned_fields.h"
 #include "host/suites/suite_version.h"
 
 namespace vlhost {
@@ -38,12 +39,6 @@ VLErr SuiteGetToolName(HostToolRef tool, const char** name) {
   return kNoErr;
 }
 
-VLErr SuiteGetToolOptions(HostToolRef tool, int32_t* options) {
-  if (!Tool(tool) || !options) return kBadParameterErr;
-  *options = tool->options;
-  return kNoErr;
-}
-
 VLErr SuiteGetSelectedTool(HostToolRef* tool) {
   if (!Tools() || !tool) return kBadParameterErr;
   *tool = Tools()->Selected();
@@ -60,9 +55,10 @@ VLErr SuiteSetToolCursor(PluginRef, int32_t cursorId) {
   return Tools()->SetCursor(cursorId);
 }
 
-const HostToolSuite kToolSuite = {SuiteAddTool,         SuiteCountTools,      SuiteGetNthTool,
-                                  SuiteGetToolName,     SuiteGetToolOptions,  SuiteGetSelectedTool,
-                                  SuiteSetSelectedTool, SuiteSetToolCursor};
+const HostToolSuite kToolSuite = {
+    SuiteAddTool,         SuiteCountTools,      SuiteGetNthTool,    SuiteGetToolName,
+    GetField<Tool, &HostTool::options>, SuiteGetSelectedTool, SuiteSetSelectedTool, SuiteSetToolCursor,
+};
 
 }  // namespace
 

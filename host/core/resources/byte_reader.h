@@ -48,6 +48,15 @@ class ByteReader {
     return std::string(b.begin(), b.end());
   }
   void Skip(size_t n) { Bytes(n); }
+  // u32 count of records of at least recordBytes bytes each, refused when the
+  // bytes left cannot hold them, before anyone reserves room for them.
+  uint32_t Count(size_t recordBytes, const char* records) {
+    uint32_t n = U32();
+    if (n > Remaining() / recordBytes)
+      Fail("claims " + std::to_string(n) + " " + records + " but holds only " + std::to_string(Remaining()) +
+           " more bytes");
+    return n;
+  }
 
   [[noreturn]] void Fail(const std::string& problem) const {
     throw ResourceError(what_ + ": " + problem);

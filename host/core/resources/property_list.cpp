@@ -14,9 +14,7 @@ PropertyList ParsePropertyList(std::span<const uint8_t> bytes) {
   if (first != 1) r.Fail("starts with " + std::to_string(first) + ", expected 1");
   uint32_t version = r.U32();
   if (version != 0) r.Fail("has version " + std::to_string(version) + ", expected 0");
-  uint32_t count = r.U32();
-  if (count > r.Remaining() / 16)
-    r.Fail("claims " + std::to_string(count) + " properties but holds only " + std::to_string(r.Remaining()) + " more bytes");
+  uint32_t count = r.Count(16, "properties");
 
   std::optional<uint32_t> kind;
   std::optional<int32_t> ivrs;

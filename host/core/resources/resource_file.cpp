@@ -87,8 +87,7 @@ std::optional<Menu> ResourceFile::PopupMenu(int32_t id) const {
   ByteReader r(*raw, Describe(kTypeMenu, id));
   Menu menu;
   menu.id = id;
-  uint32_t count = r.U32();
-  if (count > r.Remaining() / 8) r.Fail("claims " + std::to_string(count) + " entries");
+  uint32_t count = r.Count(8, "entries");
   for (uint32_t i = 0; i < count; ++i) {
     MenuEntry entry;
     uint32_t flags = r.U32();
@@ -123,9 +122,8 @@ std::optional<DialogTemplate> ResourceFile::Dialog(int32_t id) const {
   d.titleStringId = r.I32();
   d.width = r.I32();
   d.height = r.I32();
-  uint32_t count = r.U32();
   constexpr size_t kItemSize = 4 * 12 + 8 * 3;
-  if (count > r.Remaining() / kItemSize) r.Fail("claims " + std::to_string(count) + " items");
+  uint32_t count = r.Count(kItemSize, "items");
   for (uint32_t i = 0; i < count; ++i) {
     DialogItem item;
     item.id = r.I32();
