@@ -1,7 +1,5 @@
 #include "tests/app/probe_bench.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 
@@ -52,15 +50,6 @@ std::vector<std::string> ProbeBench::TakeLines() {
 
 int ProbeBench::Count(const std::string& line) const {
   return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
-}
-
-std::filesystem::path TempDir(const std::string& name) {
-  // One folder per process: ctest runs the cases of a fixture side by side.
-  auto dir = std::filesystem::path(::testing::TempDir()) /
-             ("vl_app_" + name + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 std::filesystem::path WriteFixtureSvg(const std::filesystem::path& dir) {

@@ -12,6 +12,7 @@
 #include "host/suites/suite_version.h"
 #include "host/workbench/workbench.h"
 #include "host_suites.h"
+#include "tests/support/temp_dir.h"
 
 namespace vltest {
 
@@ -57,6 +58,5 @@ class ProbeBench {
 std::filesystem::path WriteFixtureSvg(const std::filesystem::path& dir);
 // Width and height of a PNG file; false when it is none.
 bool PngSize(const std::filesystem::path& file, int* width, int* height);
-std::filesystem::path TempDir(const std::string& name);
 
 }  // namespace vltest

@@ -1,38 +1,24 @@
 // `vlhost script` end to end: the built program replays scripts against the
 // plug-in and the probe module, with their files relative to the script.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 
 #include "host/doc/svg_reader.h"
 #include "tests/app/probe_bench.h"
+#include "tests/support/command_run.h"
 
 namespace vltest {
 namespace {
 
-struct CommandRun {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
-
 CommandRun RunVlhost(const std::string& arguments) {
-  std::string command = std::string(VL_VLHOST_PATH) + " " + arguments + " 2>&1";
-  CommandRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunCommand(std::string(VL_VLHOST_PATH) + " " + arguments);
 }
 
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = TestTempDir("script");
     prefs_ = "--prefs " + (dir_ / "prefs.ini").string() + " ";
   }
   std::filesystem::path Script(const std::string& text) {

@@ -61,12 +61,13 @@ class CheckCommandTest : public ::testing::Test {
     std::string doc = Temp(".svg");
     std::string cut = "M 20,70 H 140 V 130 H 20 Z", dangling = "M 110,70 V 90", crease = "M 60,70 V 130";
     if (unlayered)
-      std::ofstream(doc) << SvgPoints(
+      std::ofstream(doc) << SvgDocument(
           "<path d=\"" + cut + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
           "<path d=\"" + dangling + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
           "<path d=\"" + crease + "\" style=\"fill:none;stroke:#00a000;stroke-width:0.25;stroke-dasharray:2,1\"/>\n");
     else
-      std::ofstream(doc) << SvgPoints(Layer("Cut", PathD(cut) + PathD(dangling)) + Layer("Crease", PathD(crease)));
+      std::ofstream(doc) << SvgDocument(SvgLayer("Cut", PathD(cut) + PathD(dangling)) +
+                                        SvgLayer("Crease", PathD(crease)));
     *png = Temp(".png");
     options.insert(options.begin(), doc);
     options.push_back("-o");

@@ -22,11 +22,6 @@ constexpr Rgb kOlive = {51, 140, 77};
 constexpr Rgb kLightGrey = {179, 179, 179};
 constexpr Rgb kBlue = {51, 153, 204};
 
-bool Near(Rgb a, Rgb b) {
-  return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
-         std::abs(a.b - b.b) <= kTolerance;
-}
-
 // A panel with a hole and a window that holds a flap, joined by a crease
 // along x = 0 to the base panel on the right, which has a loose part (two
 // faces on a crease, joined to nothing) in a hole and a dangling cut

@@ -19,8 +19,8 @@ constexpr const char* kViewer = "Vorlap 3D Viewer";
 // hanging 20 points from its top edge into the right panel, where the centre
 // (the base point) lies.
 std::string CardWithDanglingCut() {
-  return SvgPoints(Layer("Cut", PathD("M 20,70 H 140 V 130 H 20 Z") + PathD("M 110,70 V 90")) +
-                   Layer("Crease", PathD("M 60,70 V 130")));
+  return SvgDocument(SvgLayer("Cut", PathD("M 20,70 H 140 V 130 H 20 Z") + PathD("M 110,70 V 90")) +
+                     SvgLayer("Crease", PathD("M 60,70 V 130")));
 }
 
 class CheckerPaletteTest : public PluginTest {
@@ -53,12 +53,7 @@ class CheckerPaletteTest : public PluginTest {
 };
 
 TEST_F(CheckerPaletteTest, WithoutPreferencesThePaletteSitsInTheScreensBottomRightCorner) {
-  const ADMRect& screen = Dialogs().ScreenBounds();
-  const ADMRect& b = Dialogs().Dialog(Palette(kChecker))->bounds;
-  EXPECT_EQ(b.left, screen.right - 212);
-  EXPECT_EQ(b.top, screen.bottom - 240);
-  EXPECT_EQ(b.right, screen.right);
-  EXPECT_EQ(b.bottom, screen.bottom);
+  EXPECT_TRUE(InBottomRightCorner(kChecker, 212, 240));
   EXPECT_EQ(Dialogs().Dialog(Palette(kChecker))->title, "Verify Data");
 }
 

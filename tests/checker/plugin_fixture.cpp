@@ -29,6 +29,18 @@ void PluginTest::Show(const std::string& palette) {
   ASSERT_TRUE(Dialogs().ShowDialog(Palette(palette), true));
 }
 
+::testing::AssertionResult PluginTest::InBottomRightCorner(const std::string& palette, int32_t width,
+                                                           int32_t height) {
+  const ADMRect& screen = Dialogs().ScreenBounds();
+  const ADMRect& b = Dialogs().Dialog(Palette(palette))->bounds;
+  if (b.left == screen.right - width && b.top == screen.bottom - height && b.right == screen.right &&
+      b.bottom == screen.bottom)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << palette << " at " << b.left << ", " << b.top << " .. " << b.right << ", "
+                                       << b.bottom << "; the screen ends at " << screen.right << ", "
+                                       << screen.bottom;
+}
+
 std::string PluginTest::TempPath(const std::string& suffix) {
   std::string path = (std::filesystem::temp_directory_path() /
                       ("vl3d-checker-" + std::to_string(getpid()) + "-" + std::to_string(tempFiles_.size()) + suffix))
@@ -52,19 +64,6 @@ std::vector<std::string> PluginTest::ErrorMessages() const {
   for (const auto& shown : bench_.Shown())
     if (shown.name == "Error Dialog" && shown.texts.size() > 1) messages.push_back(shown.texts[1]);
   return messages;
-}
-
-std::string SvgPoints(const std::string& layers) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-         "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
-         "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" "
-         "width=\"200pt\" height=\"200pt\" viewBox=\"0 0 200 200\">\n" +
-         layers + "</svg>\n";
-}
-
-std::string Layer(const std::string& title, const std::string& content, const std::string& attributes) {
-  return "<g inkscape:groupmode=\"layer\" inkscape:label=\"" + title + "\" " + attributes + ">\n" + content +
-         "</g>\n";
 }
 
 std::string PathD(const std::string& d) {

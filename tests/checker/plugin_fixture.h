@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/document_text.h"
 #include "tests/support/workbench_fixture.h"
 
 class PluginTest : public ::testing::Test {
@@ -21,6 +22,8 @@ class PluginTest : public ::testing::Test {
   ADMItemRef Item(const std::string& palette, int32_t id);
   // Shows the palette as a person would (its tab or menu command).
   void Show(const std::string& palette);
+  // Whether the palette is width × height in the screen's bottom-right corner.
+  ::testing::AssertionResult InBottomRightCorner(const std::string& palette, int32_t width, int32_t height);
 
   // Writes the SVG text to a temporary file, opens it and delivers the
   // notifications of the opening.
@@ -44,8 +47,7 @@ class PluginTest : public ::testing::Test {
   std::vector<std::string> tempFiles_;
 };
 
-// An SVG document in points (200 x 200, y down as SVG has it) with the
-// given layer groups.
-std::string SvgPoints(const std::string& layers);
-std::string Layer(const std::string& title, const std::string& content, const std::string& attributes = "");
+using vltest::SvgDocument;
+using vltest::SvgLayer;
+// A black hairline path of the SVG path data.
 std::string PathD(const std::string& d);

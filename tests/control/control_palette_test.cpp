@@ -11,6 +11,8 @@
 #include "host/cli/script_runner.h"
 #include "host/doc/image_codec.h"
 #include "host/workbench/workbench.h"
+#include "tests/support/script_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/workbench_fixture.h"
 
 namespace {
@@ -25,10 +27,7 @@ const fs::path kExamples = VL_EXAMPLES_DIR;
 class ControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("vl_control_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = vltest::TestTempDir("control");
     fs::copy_file(kFixtures / "creases.svg", dir_ / "creases.svg");
     fs::copy_file(kExamples / "tray.svg", dir_ / "tray.svg");
     StartBench();
@@ -57,15 +56,7 @@ class ControlTest : public ::testing::Test {
   }
 
   // Runs script lines; the runner's exit status.
-  int Run(const std::string& text) {
-    std::vector<vlhost::ScriptCommand> commands;
-    std::string error;
-    if (!vlhost::ReadScript(text, "test.vls", vlhost::ScriptVerbs(), &commands, &error)) {
-      ADD_FAILURE() << error;
-      return -1;
-    }
-    return runner_->Run(commands);
-  }
+  int Run(const std::string& text) { return vltest::RunScriptText(*runner_, "test.vls", text); }
 
   // The tag of the art with this id in the current document; "-" when it has none.
   std::string Tag(const std::string& id, const std::string& key) {

@@ -1,21 +1,12 @@
+// The export fixture: the host's suites in the plug-in's slots, the fixture
+// documents, the layer role list and the square panel.
 #include "export_fixture.h"
 
-#include <GL/glu.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "../platform/gl_scene.h"
 #include "host/suites/document_suites.h"
-#include "model/base_point.h"
-#include "model/collect_dieline.h"
-#include "model/hinge_tree.h"
 #include "model/layer_roles.h"
-#include "model/planes.h"
-#include "model/topology.h"
-#include "render/scene_walk.h"
-#include "render/texture_faces.h"
 #include "shell/suites.h"
 
 ProgressLog gProgressLog;
@@ -59,14 +50,6 @@ const ADMDialogSuite kADMDialogSuite = NoDialogSuite();
 
 }  // namespace
 
-::testing::AssertionResult Near(Rgb a, Rgb e) {
-  if (std::abs(a.r - e.r) <= kTolerance && std::abs(a.g - e.g) <= kTolerance &&
-      std::abs(a.b - e.b) <= kTolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << "), expected ("
-                                       << e.r << ", " << e.g << ", " << e.b << ")";
-}
-
 void ExportTest::SetUp() {
   vlhost::RegisterDocumentSuites(host_);
   // Every slot the host serves, at the versions of host 10.
@@ -81,64 +64,22 @@ void ExportTest::SetUp() {
   }
   VL_SUITE_TABLE(VL_FILL_SLOT)
 #undef VL_FILL_SLOT
-  sBlocks = vlhost::BlockMemory::Suite();
   sUser = &kUserSuite;
   sADMBasic = &kADMBasicSuite;
   sADMDialog = &kADMDialogSuite;
   gProgressLog = ProgressLog{};
-
-  model_ = new ModelState;
-  ASSERT_EQ(InitModel(model_), kNoErr);
-  ASSERT_EQ(InitViewEnvironment(&env_), kNoErr);
-  ASSERT_EQ(InitDisplayControls(&controls_), kNoErr);
-  ASSERT_EQ(InitDocumentData(&document_), kNoErr);
-  view_ = ViewObject{};  // the viewer palette makes the real one; this test owns its context
-  for (int32_t& on : controls_.lightOn) on = 0;
-  const float front[4] = {1, 0, 0, 1}, back[4] = {0, 1, 0, 1};
-  std::memcpy(document_.frontColour, front, sizeof front);
-  std::memcpy(document_.backColour, back, sizeof back);
-  SetViewArea(&env_, kViewerSize, kViewerSize);
-  gModelState = model_;
-  gViewEnvironment = &env_;
-  gDisplayControls = &controls_;
-  gDocumentData = &document_;
-  gViewObject = &view_;
   gGlobals = &globals_;
-
-  window_ = PlatCreateWindow(nullptr, kViewerSize, kViewerSize);
-  ASSERT_NE(window_, nullptr);
-  PlatDC dc = PlatGetWindowDC(window_);
-  context_ = platscene::MakeContextOn(dc);
-  ASSERT_NE(context_, nullptr);
-  view_.window = window_;
-  view_.windowDC = dc;
-  view_.windowContext = context_;
-  view_.tessellator = gluNewTess();
-  ConfigureTessellator(view_.tessellator);
-  InitGLState();
+  PluginGlTest::SetUp();
 }
 
 void ExportTest::TearDown() {
-  gExportTiles = {0, 1, 0.0, 0};
-  EXPECT_EQ(ClearModel(model_), kNoErr);
   FreeLayerRoleList();
-  EXPECT_EQ(LiveBlocks(), 0u) << host_.Blocks().LeakReport();
+  PluginGlTest::TearDown();
   EXPECT_EQ(vlhost::DocumentSuitesLeakReport(), "");
-  if (view_.tessellator) gluDeleteTess(view_.tessellator);
-  PlatMakeCurrent(nullptr, nullptr);
-  if (context_) PlatDeleteContext(context_);
-  if (window_) PlatDestroyWindow(window_);
-  delete model_;
   for (auto& [name, version] : held_) host_.Suites().Release(name.c_str(), version);
 #define VL_EMPTY_SLOT(slot, type, name, v9, v8, v10) slot = nullptr;
   VL_SUITE_TABLE(VL_EMPTY_SLOT)
 #undef VL_EMPTY_SLOT
-  gModelState = nullptr;
-  gViewEnvironment = nullptr;
-  gDisplayControls = nullptr;
-  gDocumentData = nullptr;
-  gViewObject = nullptr;
-  gGlobals = nullptr;
 }
 
 vlhost::Document* ExportTest::Open(const std::string& name) {
@@ -168,31 +109,15 @@ void ExportTest::AddRole(const std::string& name, int32_t role) {
   *tail = rec;
 }
 
-void ExportTest::BuildSquarePanel(double half) {
-  const double corners[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-  BaseVertex* v[4];
-  for (int i = 0; i < 4; i++) ASSERT_EQ(AddPathVertex(corners[i][0], corners[i][1], &v[i]), kNoErr);
-  for (int i = 0; i < 4; i++) {
-    BaseVertex *a = v[i], *b = v[(i + 1) % 4];
-    ASSERT_EQ(AddPathSegment(a, b, a->x, a->y, b->x, b->y, kCutSeg, 1, 90), kNoErr);
-  }
-  VLErr rc = BuildTopology();
-  if (!rc) {
-    ComputeFrame();
-    rc = SetBasePoint(0, 0);
-  }
-  if (!rc) rc = TraceFaces();
-  if (!rc) rc = ClassifyPlanes();
-  if (!rc) rc = AssignContainers();
-  if (!rc) rc = FindBasePlane();
-  if (!rc) rc = CollectFoldOrders();
-  ASSERT_EQ(rc, kNoErr);
-  model_->valid = 1;
-  SyncStepCount();
-  SyncModelFrame();
+vlhost::Document* ExportTest::NewPanelDocument(double zoom) {
+  vlhost::Document* doc = app_.NewDocument();
+  doc->SetView({zoom, {300, 400}});
+  AddCutRect(-50, -50, 50, 50);
+  BuildLayout(0, 0);
   // The "Bottom" viewpoint undoes the camera's quarter turn: the layout is
   // seen face-on from its printed side.
-  ApplyOrientationPreset(9);
+  if (!HasFatalFailure()) ApplyOrientationPreset(9);
+  return doc;
 }
 
 void ExportTest::ReadRaster(HostArtRef raster, int32_t* width, int32_t* height,

@@ -44,9 +44,7 @@ class OffscreenTest : public ExportTest {
  protected:
   void SetUp() override {
     ExportTest::SetUp();
-    doc_ = app_.NewDocument();
-    doc_->SetView({2.0, {300, 400}});
-    BuildSquarePanel(50);
+    doc_ = NewPanelDocument(2.0);
     SetViewerModeBackground();
     baseline_ = LiveBlocks();
   }
@@ -56,15 +54,25 @@ class OffscreenTest : public ExportTest {
     env_.backgroundColour[3] = 1;
   }
 
-  HostArtRef NewRaster() {
-    HostArtRef raster = nullptr;
-    EXPECT_EQ(sArt->NewArt(kHostRasterArt, kHostPlaceAboveAll, nullptr, &raster), kNoErr);
-    return raster;
-  }
+  // A region captured into a new raster art and read back from it.
+  struct Capture {
+    VLErr rc;
+    HostArtRef raster;
+    int32_t width, height;
+    std::vector<uint8_t> rgb;  // rows from the top
+    Rgb At(int row, int col) const {
+      const uint8_t* p = &rgb[((size_t)row * width + col) * 3];
+      return {p[0], p[1], p[2]};
+    }
+  };
 
-  Rgb PixelOf(const std::vector<uint8_t>& rgb, int32_t width, int row, int col) const {
-    const uint8_t* p = &rgb[((size_t)row * width + col) * 3];
-    return {p[0], p[1], p[2]};
+  // Captures `region` of the kW × kH picture at width × height pixels.
+  Capture CaptureOf(const PictureRegion& region, int32_t width, int32_t height) {
+    Capture c{};
+    EXPECT_EQ(sArt->NewArt(kHostRasterArt, kHostPlaceAboveAll, nullptr, &c.raster), kNoErr);
+    c.rc = CaptureRegion(kW, kH, &region, c.raster, width, height);
+    ReadRaster(c.raster, &c.width, &c.height, &c.rgb);
+    return c;
   }
 
   // The viewer's context is current again and nothing of the off-screen
@@ -82,12 +90,13 @@ class OffscreenTest : public ExportTest {
   vlhost::Document* doc_ = nullptr;
   size_t baseline_ = 0;
   static constexpr double kW = 1024, kH = 1024;
+  static constexpr PictureRegion kWhole = {0, kH, kW, 0};
 };
 
 TEST_F(OffscreenTest, RegionFrustumIsTheRegionsShareOfTheViewers) {
   // X = Y = 0.625 × zoom × aspect × size = 31.25 for the 50 pt panel.
-  PictureRegion whole = {0, kH, kW, 0}, leftHalf = {0, kH, kW / 2, 0}, topRight = {kW / 2, kH, kW, kH / 2};
-  ViewFrustum f = FrustumOfRegion(kW, kH, &whole, 1.0f);
+  PictureRegion leftHalf = {0, kH, kW / 2, 0}, topRight = {kW / 2, kH, kW, kH / 2};
+  ViewFrustum f = FrustumOfRegion(kW, kH, &kWhole, 1.0f);
   EXPECT_DOUBLE_EQ(f.left, -31.25);
   EXPECT_DOUBLE_EQ(f.right, 31.25);
   EXPECT_DOUBLE_EQ(f.bottom, -31.25);
@@ -105,20 +114,16 @@ TEST_F(OffscreenTest, RegionFrustumIsTheRegionsShareOfTheViewers) {
 }
 
 TEST_F(OffscreenTest, WholePictureShowsThePanelCentredOnTheView) {
-  HostArtRef raster = NewRaster();
-  PictureRegion whole = {0, kH, kW, 0};
-  ASSERT_EQ(CaptureRegion(kW, kH, &whole, raster, 64, 48), kNoErr);
-  int32_t w, h;
-  std::vector<uint8_t> rgb;
-  ReadRaster(raster, &w, &h, &rgb);
-  ASSERT_EQ(w, 64);
-  ASSERT_EQ(h, 48);
-  EXPECT_TRUE(Near(PixelOf(rgb, w, h / 2, w / 2), kPanel));
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 1, 1), kBackground));
-  EXPECT_TRUE(Near(PixelOf(rgb, w, h - 2, w - 2), kBackground));
+  Capture c = CaptureOf(kWhole, 64, 48);
+  ASSERT_EQ(c.rc, kNoErr);
+  ASSERT_EQ(c.width, 64);
+  ASSERT_EQ(c.height, 48);
+  EXPECT_TRUE(Near(c.At(c.height / 2, c.width / 2), kPanel));
+  EXPECT_TRUE(Near(c.At(1, 1), kBackground));
+  EXPECT_TRUE(Near(c.At(c.height - 2, c.width - 2), kBackground));
   // One point a pixel, centred on the view's centre; the view is at zoom 1.
   HostRealRect b;
-  ASSERT_EQ(sArt->GetArtBounds(raster, &b), kNoErr);
+  ASSERT_EQ(sArt->GetArtBounds(c.raster, &b), kNoErr);
   EXPECT_FLOAT_EQ(b.left, 300 - 32);
   EXPECT_FLOAT_EQ(b.right, 300 + 32);
   EXPECT_FLOAT_EQ(b.top, 400 + 24);
@@ -131,31 +136,23 @@ TEST_F(OffscreenTest, TopLeftQuarterHasThePanelInItsLowerRight) {
   // The panel spans about 0.09 to 0.91 of the picture each way, so in the
   // top-left quarter it fills from about 0.18 of the raster to its right and
   // bottom edges; rows run from the top.
-  HostArtRef raster = NewRaster();
-  PictureRegion quarter = {0, kH, kW / 2, kH / 2};
-  CaptureRegion(kW, kH, &quarter, raster, 64, 64);
-  int32_t w, h;
-  std::vector<uint8_t> rgb;
-  ReadRaster(raster, &w, &h, &rgb);
-  ASSERT_EQ(w, 64);
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 60, 60), kPanel));
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 4, 4), kBackground));
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 4, 60), kBackground));   // above the panel
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 60, 4), kBackground));   // left of it
+  Capture c = CaptureOf({0, kH, kW / 2, kH / 2}, 64, 64);
+  ASSERT_EQ(c.rc, kNoErr);
+  ASSERT_EQ(c.width, 64);
+  EXPECT_TRUE(Near(c.At(60, 60), kPanel));
+  EXPECT_TRUE(Near(c.At(4, 4), kBackground));
+  EXPECT_TRUE(Near(c.At(4, 60), kBackground));   // above the panel
+  EXPECT_TRUE(Near(c.At(60, 4), kBackground));   // left of it
   ExpectOffscreenGone();
 }
 
 TEST_F(OffscreenTest, AccumulationPassesAverageToThePanel) {
   controls_.accumPasses = 4;
-  HostArtRef raster = NewRaster();
-  PictureRegion whole = {0, kH, kW, 0};
-  CaptureRegion(kW, kH, &whole, raster, 32, 32);
-  int32_t w, h;
-  std::vector<uint8_t> rgb;
-  ReadRaster(raster, &w, &h, &rgb);
-  ASSERT_EQ(w, 32);
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 16, 16), kPanel));
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 0, 0), kBackground));
+  Capture c = CaptureOf(kWhole, 32, 32);
+  ASSERT_EQ(c.rc, kNoErr);
+  ASSERT_EQ(c.width, 32);
+  EXPECT_TRUE(Near(c.At(16, 16), kPanel));
+  EXPECT_TRUE(Near(c.At(0, 0), kBackground));
   ExpectOffscreenGone();
 }
 
@@ -163,13 +160,7 @@ TEST_F(OffscreenTest, TheExportSmoothsEvenWithADragStateLeftSet) {
   auto capture = [this](int32_t passes, int32_t drag) {
     controls_.accumPasses = passes;
     controls_.dragMode = drag;
-    HostArtRef raster = NewRaster();
-    PictureRegion whole = {0, kH, kW, 0};
-    CaptureRegion(kW, kH, &whole, raster, 32, 32);
-    int32_t w, h;
-    std::vector<uint8_t> rgb;
-    ReadRaster(raster, &w, &h, &rgb);
-    return rgb;
+    return CaptureOf(kWhole, 32, 32).rgb;
   };
   std::vector<uint8_t> smoothed = capture(4, 0);
   ASSERT_NE(smoothed, capture(0, 0));  // the passes show at the panel's edges
@@ -195,16 +186,12 @@ TEST_F(OffscreenTest, ArtworkTextureIsLoadedIntoTheOffscreenContext) {
   SetTexturePresent(true);
   const uint32_t viewerName = t.name;
   baseline_ = LiveBlocks();
-  HostArtRef raster = NewRaster();
-  PictureRegion whole = {0, kH, kW, 0};
-  CaptureRegion(kW, kH, &whole, raster, 32, 32);
-  int32_t w, h;
-  std::vector<uint8_t> rgb;
-  ReadRaster(raster, &w, &h, &rgb);
-  ASSERT_EQ(w, 32);
+  Capture c = CaptureOf(kWhole, 32, 32);
+  ASSERT_EQ(c.rc, kNoErr);
+  ASSERT_EQ(c.width, 32);
   // The texture modulates the lit white front: blue at half strength; the
   // front's grey would show had the new context no texture.
-  EXPECT_TRUE(Near(PixelOf(rgb, w, 16, 16), {0, 0, 128}));
+  EXPECT_TRUE(Near(c.At(16, 16), {0, 0, 128}));
   ExpectOffscreenGone();
   // The viewer's own texture object is the record's again, alive in its context.
   EXPECT_EQ(t.name, viewerName);
@@ -212,29 +199,21 @@ TEST_F(OffscreenTest, ArtworkTextureIsLoadedIntoTheOffscreenContext) {
 }
 
 TEST_F(OffscreenTest, PixelBufferFailureLeavesAnEmptyRasterAndIsReturned) {
-  HostArtRef raster = NewRaster();
-  PictureRegion whole = {0, kH, kW, 0};
   // The header block comes first, the pixel buffer second.
   host_.Blocks().FailAllocationAfter(2);
-  EXPECT_EQ(CaptureRegion(kW, kH, &whole, raster, 32, 32), kOutOfMemoryErr);
+  Capture c = CaptureOf(kWhole, 32, 32);
   host_.Blocks().FailAllocationAfter(0);
-  int32_t w, h;
-  std::vector<uint8_t> rgb;
-  ReadRaster(raster, &w, &h, &rgb);
-  EXPECT_EQ(w, 0);
-  EXPECT_EQ(h, 0);
+  EXPECT_EQ(c.rc, kOutOfMemoryErr);
+  EXPECT_EQ(c.width, 0);
+  EXPECT_EQ(c.height, 0);
   ExpectOffscreenGone();
 }
 
 TEST_F(OffscreenTest, OffscreenFailureLeavesAnEmptyRasterAndIsReturned) {
-  HostArtRef raster = NewRaster();
-  PictureRegion whole = {0, kH, kW, 0};
   // Wider than any bitmap the window system makes.
-  EXPECT_EQ(CaptureRegion(kW, kH, &whole, raster, PLAT_MAX_BITMAP_SIDE + 1, 8), kOpenGLInitErr);
-  int32_t w, h;
-  std::vector<uint8_t> rgb;
-  ReadRaster(raster, &w, &h, &rgb);
-  EXPECT_EQ(w, 0);
+  Capture c = CaptureOf(kWhole, PLAT_MAX_BITMAP_SIDE + 1, 8);
+  EXPECT_EQ(c.rc, kOpenGLInitErr);
+  EXPECT_EQ(c.width, 0);
   ExpectOffscreenGone();
 }
 

@@ -56,9 +56,7 @@ class PaintTest : public ExportTest {
  protected:
   void SetUp() override {
     ExportTest::SetUp();
-    doc_ = app_.NewDocument();
-    doc_->SetView({0.5, {300, 400}});
-    BuildSquarePanel(50);
+    doc_ = NewPanelDocument(0.5);
   }
   vlhost::Document* doc_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "host/cli/fold_command.h"
 #include "host/doc/image_codec.h"
 #include "host/workbench/workbench.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/workbench_fixture.h"
 
 namespace {
@@ -20,10 +21,7 @@ const fs::path kTray = fs::path(VL_EXAMPLES_DIR) / "tray.svg";
 class FoldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("vl_fold_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = vltest::TestTempDir("fold");
   }
 
   // Runs the command with these arguments after "fold" on a fresh plug-in.

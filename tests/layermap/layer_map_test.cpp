@@ -7,6 +7,7 @@
 #include "host/cli/script_runner.h"
 #include "host/doc/svg_writer.h"
 #include "tests/checker/plugin_fixture.h"
+#include "tests/support/script_text.h"
 #include "ui/layer_map_palette.h"
 
 namespace {
@@ -15,10 +16,10 @@ constexpr const char* kLayerMap = "Layer Mapping";
 enum { kCutPicture = 16735, kCreasePicture = 16736, kArtworkPicture = 16737, kOtherPicture = 16738 };
 
 std::string FourLayers() {
-  return SvgPoints(Layer("Pictures", PathD("M 30,30 H 60")) +
-                   Layer("Guides", PathD("M 10,10 H 20"), "style=\"display:none\"") +
-                   Layer("Crease", PathD("M 60,70 V 130"), "sodipodi:insensitive=\"true\"") +
-                   Layer("Cut", PathD("M 20,70 H 140 V 130 H 20 Z")));
+  return SvgDocument(SvgLayer("Pictures", PathD("M 30,30 H 60")) +
+                     SvgLayer("Guides", PathD("M 10,10 H 20"), "style=\"display:none\"") +
+                     SvgLayer("Crease", PathD("M 60,70 V 130"), "sodipodi:insensitive=\"true\"") +
+                     SvgLayer("Cut", PathD("M 20,70 H 140 V 130 H 20 Z")));
 }
 
 class LayerMapTest : public PluginTest {
@@ -59,24 +60,13 @@ class LayerMapTest : public PluginTest {
     Show(kLayerMap);
   }
   int RunScript(const std::string& text) {
-    std::vector<vlhost::ScriptCommand> commands;
-    std::string error;
-    if (!vlhost::ReadScript(text, "test.vls", vlhost::ScriptVerbs(), &commands, &error)) {
-      ADD_FAILURE() << error;
-      return -1;
-    }
     vlhost::ScriptRunner runner(*bench_, "test.vls");
-    return runner.Run(commands);
+    return vltest::RunScriptText(runner, "test.vls", text);
   }
 };
 
 TEST_F(LayerMapTest, WithoutPreferencesThePaletteSitsInTheScreensBottomRightCorner) {
-  const ADMRect& screen = Dialogs().ScreenBounds();
-  const ADMRect& b = Dialogs().Dialog(Palette(kLayerMap))->bounds;
-  EXPECT_EQ(b.left, screen.right - 212);
-  EXPECT_EQ(b.top, screen.bottom - 161);
-  EXPECT_EQ(b.right, screen.right);
-  EXPECT_EQ(b.bottom, screen.bottom);
+  EXPECT_TRUE(InBottomRightCorner(kLayerMap, 212, 161));
 }
 
 TEST_F(LayerMapTest, TheListShowsEveryLayerWithItsRole) {

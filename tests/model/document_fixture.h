@@ -10,6 +10,7 @@
 #include "art_suites.h"
 #include "host/doc/document.h"
 #include "shell/plugin_globals.h"
+#include "tests/support/document_text.h"
 #include "tools/model_host.h"
 
 class DocumentTest : public ::testing::Test {
@@ -48,11 +49,6 @@ class DocumentTest : public ::testing::Test {
   std::vector<std::string> tempFiles_;
 };
 
-// Layer titles in the host's form.
-std::vector<unsigned char> Title(const std::string& text);
-
-// An SVG document of 200 x 200 points (y up in the document: 200 - SVG y),
-// with the namespaces of layers and tags, holding the given layer groups.
-std::string SvgDocument(const std::string& layers);
-// A layer group; `attributes` go on the group element.
-std::string SvgLayer(const std::string& title, const std::string& content, const std::string& attributes = "");
+using vltest::SvgDocument;
+using vltest::SvgLayer;
+using vltest::Title;

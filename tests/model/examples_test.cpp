@@ -13,35 +13,21 @@
 // two tabs of the back 3.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "tests/support/command_run.h"
+
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
+using vltest::CommandRun;
 
 // Runs the tool; EXAMPLE/ in the arguments stands for the examples folder.
-ToolRun Inspect(std::string arguments) {
-  ToolRun run;
+CommandRun Inspect(std::string arguments) {
   for (size_t at; (at = arguments.find("EXAMPLE/")) != std::string::npos;)
     arguments.replace(at, 8, std::string(VL_EXAMPLES_DIR) + "/");
-  std::string command = std::string(VL_INSPECT_PATH) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return vltest::RunCommand(std::string(VL_INSPECT_PATH) + " " + arguments);
 }
 
 // Depths 0, 1, 2, ... counted over the planes, contours (-1) left out.
@@ -72,7 +58,7 @@ class Examples : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(Examples, FoldAsACartonDesignerExpects) {
   const ExampleCase& c = GetParam();
-  ToolRun run = Inspect(c.arguments);
+  CommandRun run = Inspect(c.arguments);
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, std::string(c.json) + "\n");
   EXPECT_EQ(DepthCounts(run.out), c.depths) << run.out;
@@ -103,7 +89,7 @@ TEST(Inspect, TheSortedRealTrayFoldsAroundItsBase) {
   std::string sort = std::string(VL_VLHOST_PATH) + " sort " + VL_REAL_DIELINES +
                      "/diecut_tray.svg -o " + sorted + " --rules " + rules + " > /dev/null";
   ASSERT_EQ(std::system(sort.c_str()), 0);
-  ToolRun run = Inspect(sorted + " --json");
+  CommandRun run = Inspect(sorted + " --json");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("\"planes\": {\"2\": 25, \"3\": 1}"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"orders\": [996, 997, 998, 999]"), std::string::npos) << run.out;
@@ -114,7 +100,7 @@ TEST(Inspect, TheSortedRealTrayFoldsAroundItsBase) {
 
 TEST(Inspect, AFailedBuildStillShowsWhatWasFound) {
   // A click outside every panel.
-  ToolRun run = Inspect("EXAMPLE/tray.svg --base 1,1");
+  CommandRun run = Inspect("EXAMPLE/tray.svg --base 1,1");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "result: me03\nvertices: 24\nsegments: 8 crease, 24 cut, 0 pruned\n"
@@ -126,7 +112,7 @@ TEST(Inspect, BadUsageAndUnreadableDocumentsExitWith2) {
   for (const char* arguments : {"", "EXAMPLE/tray.svg --base 1", "EXAMPLE/tray.svg --base 1,x",
                                 "EXAMPLE/tray.svg --tolerance -1", "EXAMPLE/tray.svg --frame 3",
                                 "EXAMPLE/tray.svg EXAMPLE/cube-net.svg", "EXAMPLE/no-such-file.svg"}) {
-    ToolRun run = Inspect(arguments);
+    CommandRun run = Inspect(arguments);
     EXPECT_EQ(run.status, 2) << arguments << ": " << run.out;
     EXPECT_EQ(run.out.rfind("vl3d-inspect: ", 0), 0u) << arguments << ": " << run.out;
   }

@@ -7,6 +7,7 @@
 #include "render/scene_walk.h"
 #include "shell/parameter_blocks.h"
 #include "tests/checker/plugin_fixture.h"
+#include "tests/support/script_text.h"
 #include "ui/checker_palette.h"
 #include "ui/view_environment.h"
 #include "ui/viewer_navigation.h"
@@ -80,7 +81,8 @@ class NavigationTest : public PluginTest {
   }
   // The checker's segments view, shown as a person shows it.
   void ShowFlatView() {
-    OpenText(SvgPoints(Layer("Cut", PathD("M 20,70 H 140 V 130 H 20 Z")) + Layer("Crease", PathD("M 60,70 V 130"))));
+    OpenText(SvgDocument(SvgLayer("Cut", PathD("M 20,70 H 140 V 130 H 20 Z")) +
+                         SvgLayer("Crease", PathD("M 60,70 V 130"))));
     Show("Data Checker");
     ASSERT_TRUE(Dialogs().Press(Item("Data Checker", kCheckSegmentsShow)));
     ASSERT_EQ(controls_->viewerMode, kViewerSegments);
@@ -203,14 +205,8 @@ class NavigationScriptTest : public NavigationTest {
  protected:
   // Runs the script text; its exit status.
   int RunScript(const std::string& text, std::string* error = nullptr) {
-    std::vector<vlhost::ScriptCommand> commands;
-    std::string why;
-    if (!vlhost::ReadScript(text, "test.vls", vlhost::ScriptVerbs(), &commands, &why)) {
-      if (error) *error = why;
-      return -1;
-    }
     vlhost::ScriptRunner runner(*bench_, "test.vls");
-    return runner.Run(commands);
+    return vltest::RunScriptText(runner, "test.vls", text, error);
   }
 };
 

@@ -12,11 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/cli/script_reader.h"
 #include "host/cli/script_runner.h"
 #include "host/doc/image_codec.h"
 #include "host/platform/platform.h"
 #include "host/workbench/workbench.h"
+#include "tests/support/script_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/workbench_fixture.h"
 
 namespace {
@@ -119,12 +120,7 @@ int TopLevelArt(const vlhost::Document* doc) {
 class OutputFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : name)
-      if (ch == '/') ch = '_';
-    dir_ = fs::path(::testing::TempDir()) / ("vl_output_" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = vltest::TestTempDir("output");
     vlhost::WorkbenchOptions options;
     options.host.hostVersion = HostVersion();
     options.modulePath = vltest::ModulePath(HostVersion());
@@ -147,13 +143,7 @@ class OutputFixture : public ::testing::Test {
   // Runs script lines; "%TRAY%" stands for the tray's path.
   int Script(std::string text) {
     for (size_t at; (at = text.find("%TRAY%")) != std::string::npos;) text.replace(at, 6, kTray.string());
-    std::vector<vlhost::ScriptCommand> commands;
-    std::string error;
-    if (!vlhost::ReadScript(text, "export.script", vlhost::ScriptVerbs(), &commands, &error)) {
-      ADD_FAILURE() << error;
-      return -1;
-    }
-    return runner_->Run(commands);
+    return vltest::RunScriptText(*runner_, "export.script", text);
   }
 
   bool Shown(const char* dialog) {

@@ -1,108 +1,22 @@
+// The render fixture: its test views, draws and pixel probes.
 #include "render_fixture.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <sstream>
 
-#include "../platform/gl_scene.h"
-#include "model/base_point.h"
-#include "model/collect_dieline.h"
-#include "model/hinge_tree.h"
-#include "model/insertion.h"
-#include "model/planes.h"
-#include "model/topology.h"
 #include "render/colour_table.h"
 #include "render/scene_walk.h"
-#include "render/texture_faces.h"
-#include "shell/suites.h"
 
 void RenderTest::SetUp() {
-  sBlocks = vlhost::BlockMemory::Suite();
-  model_ = new ModelState;
-  ASSERT_EQ(InitModel(model_), kNoErr);
-  ASSERT_EQ(InitViewEnvironment(&env_), kNoErr);
-  ASSERT_EQ(InitDisplayControls(&controls_), kNoErr);
-  ASSERT_EQ(InitDocumentData(&document_), kNoErr);
-  view_ = ViewObject{};  // the viewer palette makes the real one; this test owns its context
-  for (int32_t& on : controls_.lightOn) on = 0;
-  const float front[4] = {1, 1, 1, 1}, back[4] = {0, 0, 1, 1};
-  std::copy(front, front + 4, document_.frontColour);
-  std::copy(back, back + 4, document_.backColour);
-  SetViewArea(&env_, kSize, kSize);
-  gModelState = model_;
-  gViewEnvironment = &env_;
-  gDisplayControls = &controls_;
-  gDocumentData = &document_;
-  gViewObject = &view_;
-
-  window_ = PlatCreateWindow(nullptr, kSize, kSize);
-  ASSERT_NE(window_, nullptr);
-  dc_ = PlatGetWindowDC(window_);
-  context_ = platscene::MakeContextOn(dc_);
-  ASSERT_NE(context_, nullptr);
-  view_.window = window_;
-  view_.windowDC = dc_;
-  view_.windowContext = context_;
-  view_.tessellator = gluNewTess();
-  ConfigureTessellator(view_.tessellator);
-  InitGLState();
+  PluginGlTest::SetUp();
+  if (HasFatalFailure()) return;
   FrontView();
 }
 
-void RenderTest::TearDown() {
-  gExportTiles = {0, 1, 0.0, 0};
-  EXPECT_EQ(ClearModel(model_), kNoErr);
-  EXPECT_EQ(memory_.LiveBlocks(), 0u) << memory_.LeakReport();
-  if (view_.tessellator) gluDeleteTess(view_.tessellator);
-  PlatMakeCurrent(nullptr, nullptr);
-  if (context_) PlatDeleteContext(context_);
-  if (window_) PlatDestroyWindow(window_);
-  delete model_;
-  gModelState = nullptr;
-  gViewEnvironment = nullptr;
-  gDisplayControls = nullptr;
-  gDocumentData = nullptr;
-  gViewObject = nullptr;
-  sBlocks = nullptr;
-}
-
-void RenderTest::AddPath(int32_t kind, const Points& points, bool closed, int32_t order,
-                         float angle) {
-  std::vector<BaseVertex*> vertices;
-  for (const auto& [x, y] : points) {
-    BaseVertex* v;
-    ASSERT_EQ(AddPathVertex(x, y, &v), kNoErr);
-    vertices.push_back(v);
-  }
-  if (closed) vertices.push_back(vertices.front());
-  for (size_t i = 1; i < vertices.size(); i++) {
-    BaseVertex *a = vertices[i - 1], *b = vertices[i];
-    ASSERT_EQ(AddPathSegment(a, b, a->x, a->y, b->x, b->y, kind, order, angle), kNoErr);
-  }
-}
-
-void RenderTest::AddCutRect(double x0, double y0, double x1, double y1) {
-  AddPath(kCutSeg, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true);
-}
-
 void RenderTest::Build(double baseX, double baseY) {
-  VLErr rc = BuildTopology();
-  if (!rc) {
-    ComputeFrame();
-    DemoteShortCreases(model_->halfExtent);
-    rc = SetBasePoint(baseX, baseY);
-  }
-  if (!rc) rc = TraceFaces();
-  if (!rc) rc = ClassifyPlanes();
-  if (!rc) rc = AssignContainers();
-  if (!rc) rc = FindBasePlane();
-  if (!rc) rc = CollectFoldOrders();
-  ASSERT_EQ(rc, kNoErr);
-  model_->valid = 1;
-  SyncStepCount();
-  SyncModelFrame();
+  BuildLayout(baseX, baseY);
+  if (HasFatalFailure()) return;
   controls_.lastFrame = controls_.stepCount * controls_.framesPerStep + 2;
   ASSERT_EQ(env_.modelCentreX, 0.0f);
   ASSERT_EQ(env_.modelCentreY, 0.0f);
@@ -153,29 +67,12 @@ Rgb RenderTest::PixelAt(double x, double y) const {
   return {p[0], p[1], p[2]};
 }
 
-namespace {
-
-bool Near(Rgb a, Rgb b) {
-  return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
-         std::abs(a.b - b.b) <= kTolerance;
-}
-
-std::string Describe(Rgb c) {
-  std::ostringstream s;
-  s << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  return s.str();
-}
-
-}  // namespace
-
 ::testing::AssertionResult RenderTest::RegionIs(double x0, double y0, double x1, double y1,
                                                 Rgb colour) const {
   for (double y = y0; y <= y1; y += 1)
     for (double x = x0; x <= x1; x += 1) {
-      Rgb c = PixelAt(x, y);
-      if (!Near(c, colour))
-        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") " << Describe(c)
-                                             << ", expected " << Describe(colour);
+      if (auto near = Near(PixelAt(x, y), colour); !near)
+        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") " << near.message();
     }
   return ::testing::AssertionSuccess();
 }
@@ -187,7 +84,7 @@ std::string Describe(Rgb c) {
       Rgb c = PixelAt(x, y);
       if (Near(c, colour))
         return ::testing::AssertionFailure()
-               << "at (" << x << ", " << y << ") " << Describe(c) << ", forbidden";
+               << "at (" << x << ", " << y << ") " << c << ", forbidden";
     }
   return ::testing::AssertionSuccess();
 }

@@ -5,42 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "host/core/block_memory.h"
-#include "host/platform/platform.h"
-#include "model/model_records.h"
-#include "shell/parameter_blocks.h"
-#include "ui/view_environment.h"
-#include "ui/view_object.h"
+#include "tests/support/plugin_gl_fixture.h"
 
-struct Rgb {
-  int r, g, b;
-};
+using vltest::kTolerance;
+using vltest::Near;
+using vltest::Rgb;
 
 // Lights are all off in the fixture, so lit colours are the global ambient
 // (0.5) times the material: front white, back blue.
 constexpr Rgb kLitFront = {128, 128, 128};
 constexpr Rgb kLitBack = {0, 0, 128};
 constexpr Rgb kBlack = {0, 0, 0};
-// Per-channel tolerance of every probe.
-constexpr int kTolerance = 3;
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public vltest::PluginGlTest {
  protected:
   static constexpr int kSize = 200;
 
+  RenderTest() : PluginGlTest(kSize, {1, 1, 1, 1}, {0, 0, 1, 1}) {}
   void SetUp() override;
-  void TearDown() override;
+  vlhost::BlockMemory& Memory() override { return memory_; }
 
-  // Layout paths in document points, straight segments only.
-  using Points = std::vector<std::pair<double, double>>;
-  void AddPath(int32_t kind, const Points& points, bool closed = false, int32_t order = 1,
-               float angle = 90);
-  void AddCutRect(double x0, double y0, double x1, double y1);
-  // Build steps 4 to 14 with the base point given, then the copies a build
-  // makes. Every layout of these tests is centred on (0, 0), so drawing
+  // Builds the layout with the base point given and sets the last frame.
+  // Every layout of these tests is centred on (0, 0), so drawing
   // coordinates equal document coordinates.
   void Build(double baseX, double baseY);
 
@@ -68,13 +57,5 @@ class RenderTest : public ::testing::Test {
   uint32_t MakeTexture(int width, int height, const std::vector<uint32_t>& rgba, bool clamp);
 
   vlhost::BlockMemory memory_;
-  ModelState* model_ = nullptr;
-  ViewEnvironment env_{};
-  DisplayControls controls_{};
-  DocumentData document_{};
-  ViewObject view_{};
-  PlatWindow window_ = nullptr;
-  PlatDC dc_ = nullptr;
-  PlatGLContext context_ = nullptr;
   std::vector<uint8_t> pixels_;
 };

@@ -9,9 +9,9 @@
 
 #include "app_suites.h"
 #include "shell/parameter_blocks.h"
-#include "shell/plugin_globals.h"
 #include "shell/plugin_main.h"
 #include "shell/suite_bracket.h"
+#include "tests/support/module_statics.h"
 #include "tests/support/workbench_fixture.h"
 
 namespace {
@@ -27,13 +27,7 @@ BlockPointers CurrentPointers() {
 
 // What an unload takes from the module: its statics.
 void ForgetModuleStatics() {
-  gGlobals = nullptr;
-  gModelState = nullptr;
-  gViewEnvironment = nullptr;
-  gDisplayControls = nullptr;
-  gCheckerSettings = nullptr;
-  gDocumentData = nullptr;
-  gViewObject = nullptr;
+  vltest::ForgetBlockPointers();
   ResetSuiteBracket();
 }
 

@@ -1,31 +1,19 @@
 // `vlhost about` and the command's exit status for bad modules and usage.
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+
+#include "tests/support/command_run.h"
 
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;  // stdout and stderr together
-};
+using vltest::CommandRun;
 
 CommandRun RunVlhost(const std::string& arguments) {
   // Preferences of a test never touch the user's own file.
   std::string prefs = ::testing::TempDir() + "/vlhost_about_prefs_" + std::to_string(getpid()) + ".ini";
-  std::string command = std::string(VL_VLHOST_PATH) + " --prefs " + prefs + " " + arguments + " 2>&1";
-  CommandRun run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return vltest::RunCommand(std::string(VL_VLHOST_PATH) + " --prefs " + prefs + " " + arguments);
 }
 
 struct AboutCase {

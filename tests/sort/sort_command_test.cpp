@@ -1,7 +1,6 @@
 // `vlhost sort`: exit status, messages, and what is written (or not) for good
 // and bad input.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "host/cli/sort_command.h"
 #include "host/doc/svg_reader.h"
 #include "host/sort/sort_rules.h"
+#include "tests/support/temp_dir.h"
 
 namespace vlhost {
 namespace {
@@ -30,9 +30,7 @@ const char* kLayered =
 class SortCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vl_sortcmd_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    dir_ = vltest::TestTempDir("sortcmd");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

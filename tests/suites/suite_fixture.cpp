@@ -62,11 +62,4 @@ vlhost::Art* SuiteTest::ArtById(const std::string& id) const {
   return nullptr;
 }
 
-std::vector<unsigned char> SuiteTest::Title(const std::string& text) {
-  std::vector<unsigned char> t(1 + text.size());
-  t[0] = (unsigned char)text.size();
-  std::memcpy(t.data() + 1, text.data(), text.size());
-  return t;
-}
-
 }  // namespace vltest

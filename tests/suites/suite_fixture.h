@@ -12,6 +12,7 @@
 #include "host/doc/document.h"
 #include "host/suites/application.h"
 #include "host_suites.h"
+#include "tests/support/document_text.h"
 
 namespace vltest {
 
@@ -25,8 +26,6 @@ class SuiteTest : public ::testing::Test {
   // The art of the current document with that SVG id (null when none).
   vlhost::Art* ArtById(const std::string& id) const;
   HostArtRef RefById(const std::string& id) const { return reinterpret_cast<HostArtRef>(ArtById(id)); }
-  // A title in the layer suite's length-prefixed form.
-  static std::vector<unsigned char> Title(const std::string& text);
 
   vlhost::PluginHost host_;
   vlhost::Application app_;

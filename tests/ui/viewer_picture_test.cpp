@@ -13,7 +13,17 @@ struct Box {
   int32_t left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
   int32_t Width() const { return right - left + 1; }
   int32_t Height() const { return bottom - top + 1; }
+  int32_t CentreX() const { return (left + right) / 2; }
+  int32_t CentreY() const { return (top + bottom) / 2; }
 };
+
+// The box is as wide as it is high and centred on (x, y), within 2 pixels each.
+::testing::AssertionResult SquareAround(const Box& b, int32_t x, int32_t y) {
+  if (std::abs(b.Width() - b.Height()) <= 2 && std::abs(b.CentreX() - x) <= 2 && std::abs(b.CentreY() - y) <= 2)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << b.Width() << " × " << b.Height() << " around (" << b.CentreX() << ", "
+                                       << b.CentreY() << ")";
+}
 
 Box CoveredBox(const ViewerPicture& p) {
   Box b;
@@ -38,9 +48,7 @@ TEST_F(ViewerPictureTest, FlatCrossShowsFiveSquaresAndBackgroundInTheCorners) {
   ASSERT_EQ(flat.height, 400);
   Box cross = CoveredBox(flat);
   // The cross is as wide as it is high, centred, and a third of it is a square side.
-  EXPECT_NEAR(cross.Width(), cross.Height(), 2);
-  EXPECT_NEAR((cross.left + cross.right) / 2, 200, 2);
-  EXPECT_NEAR((cross.top + cross.bottom) / 2, 200, 2);
+  EXPECT_TRUE(SquareAround(cross, 200, 200));
   int32_t side = cross.Width() / 3;
   EXPECT_NEAR(flat.Coverage(), 5 * side * side, 5 * side * side / 20);
   int32_t l = cross.left, t = cross.top;
@@ -74,9 +82,8 @@ TEST_F(ViewerPictureTest, FromTopTheWallsComeTowardsTheViewerAndShowAroundTheBas
   EXPECT_GT(top.right, base.right + 3);
   EXPECT_LT(top.top, base.top - 3);
   EXPECT_GT(top.bottom, base.bottom + 3);
-  int32_t cy = (base.top + base.bottom) / 2, cx = (base.left + base.right) / 2;
-  EXPECT_TRUE(fromTop.Covered(base.left - 2, cy));
-  EXPECT_TRUE(fromTop.Covered(cx, base.bottom + 2));
+  EXPECT_TRUE(fromTop.Covered(base.left - 2, base.CentreY()));
+  EXPECT_TRUE(fromTop.Covered(base.CentreX(), base.bottom + 2));
 }
 
 TEST_F(ViewerPictureTest, FromFrontAWallFacesTheViewer) {
@@ -158,7 +165,7 @@ TEST_F(ViewerPictureTest, AHoleShowsTheBackground) {
   EXPECT_NEAR(hole.Height(), side * 16 / 40, 3);
   EXPECT_NEAR(differing, hole.Width() * hole.Height(), hole.Width() * 4);
   EXPECT_LT(hole.bottom, cross.top + side);
-  EXPECT_FALSE(holed.Covered((hole.left + hole.right) / 2, (hole.top + hole.bottom) / 2));
+  EXPECT_FALSE(holed.Covered(hole.CentreX(), hole.CentreY()));
 }
 
 // Largest channel difference of two pixels.
@@ -215,10 +222,7 @@ TEST_F(ViewerPictureTest, AResizeRecreatesTheContextAndKeepsTheTexture) {
   ASSERT_EQ(after.width, 500);
   ASSERT_EQ(after.height, 300);
   // The new viewport covers the new area: the cross stays square and centred.
-  Box cross = CoveredBox(after);
-  EXPECT_NEAR(cross.Width(), cross.Height(), 2);
-  EXPECT_NEAR((cross.left + cross.right) / 2, 250, 2);
-  EXPECT_NEAR((cross.top + cross.bottom) / 2, 150, 2);
+  EXPECT_TRUE(SquareAround(CoveredBox(after), 250, 150));
   const uint8_t* now = after.At(250, 150);
   EXPECT_GT(now[0], now[1] + 60);
 }
