@@ -17,7 +17,8 @@ const char* const kUsage =
     "  check DOC.svg [--view vertices|segments|planes] [--show valid|all] [--precision P]\n"
     "                [--sort] [--sort-rules FILE] -o FILE.png   draw what the data checker finds\n"
     "  sort DOC.svg -o OUT.svg [--rules FILE]\n"
-    "                   put an unlayered dieline's lines into Cut, Crease and Artwork layers\n";
+    "                   put an unlayered dieline's lines into Cut, Crease and Artwork layers\n"
+    "  help [COMMAND]   print this, or one command's usage (also COMMAND --help)\n";
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string* error) {
   CommandLine line;
@@ -49,6 +50,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string* 
       line.modulePath = *v;
     } else if (arg == "--reload-each-message") {
       line.reloadBetweenMessages = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line.command = "help";
+      return line;
     } else if (arg.rfind("--", 0) == 0) {
       *error = "unknown option " + arg;
       return std::nullopt;

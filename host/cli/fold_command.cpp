@@ -30,7 +30,9 @@ const char* const kFoldUsage =
     "                   [--frame N|last] [--antialias 0|4|8] [--background NAME]\n"
     "                   [--resolution 64|128|256|512|1024] [--viewer-png FILE]\n"
     "                   [--frames DIR] [--export FILE.png|FILE.jpg|FILE.svg]\n"
-    "                   [--sort] [--sort-rules FILE]\n";
+    "                   [--sort] [--sort-rules FILE]\n"
+    "Effect, orientation and background NAMEs are the display palette's, in any case,\n"
+    "with hyphens for blanks (preview, wire-frame, front-right, ...); a wrong one lists them.\n";
 
 namespace {
 

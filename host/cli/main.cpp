@@ -3,6 +3,9 @@
 // Exit status: 0 success; 1 the plug-in reported an error or did not give back
 // what it took; 2 bad usage, or a module or document that cannot be read.
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "host/cli/check_command.h"
 #include "host/cli/command_arguments.h"
@@ -29,6 +32,37 @@ int RunAbout(vlhost::Workbench& bench, const vlhost::CommandLine& line) {
   return rc || stopRc ? kExitPluginError : 0;
 }
 
+bool AsksForHelp(const std::vector<std::string>& arguments) {
+  for (const std::string& a : arguments)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+// `vlhost help [COMMAND]` and `vlhost COMMAND --help`: the usage on stdout,
+// status 0; nullopt when the line asks for no help.
+std::optional<int> AnswerHelp(const vlhost::CommandLine& line) {
+  std::string command = line.command;
+  if (command == "help") {
+    if (line.arguments.size() > 1) {
+      std::cerr << "vlhost: help takes at most one command\n" << vlhost::kUsage;
+      return kExitUsage;
+    }
+    command = line.arguments.empty() ? "" : line.arguments[0];
+  } else if (!AsksForHelp(line.arguments)) {
+    return std::nullopt;
+  }
+  if (command == "sort") return vlhost::RunSortCommand({"--help"});
+  if (command == "fold") std::cout << vlhost::kFoldUsage;
+  else if (command == "check") std::cout << vlhost::kCheckUsage;
+  else if (command == "gui") std::cout << vlhost::kGuiUsage;
+  else if (command.empty() || command == "about" || command == "script") std::cout << vlhost::kUsage;
+  else {
+    std::cerr << "vlhost: unknown command \"" << command << "\"\n" << vlhost::kUsage;
+    return kExitUsage;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +72,7 @@ int main(int argc, char** argv) {
     std::cerr << "vlhost: " << error << "\n" << vlhost::kUsage;
     return kExitUsage;
   }
+  if (auto status = AnswerHelp(*line)) return *status;
   // Sorting works on the document alone; no plug-in is loaded.
   if (line->command == "sort") return vlhost::RunSortCommand(line->arguments);
   // The GUI drives a workbench of its own, on the real clock.

@@ -24,6 +24,10 @@ Document* OpenDocumentForRun(Workbench& bench, const std::filesystem::path& file
   if (sort) {
     SortReport report = SortDocument(*doc, rules);
     for (const std::string& line : SortWarnings(report)) std::cerr << who << ": " << line << "\n";
+  } else if (!FindCutOrCreaseLayer(*doc)) {
+    // The plug-in will only say that the artwork is not complete.
+    std::cerr << who << ": " << file.string()
+              << " has no Cut or Crease layer; --sort puts an unlayered dieline's lines into them\n";
   }
   bench.Notifiers().DeliverChanges();
   return doc;

@@ -16,8 +16,8 @@ extern const char* const kViewerDialogName;
 // Opens the SVG and makes it current; with `sort`, puts an unlayered
 // dieline's paths into Cut, Crease and Artwork layers in memory first (the
 // file is not touched), by the rules of `rulesFile` or, when it is empty, the
-// built-in rules. Reader warnings and the sort's lines go to stderr
-// prefixed by `who`; the notifications of the opening are delivered. Null
+// built-in rules. Reader warnings, the sort's lines and, without `sort`, a
+// hint when no layer holds cut or crease lines go to stderr prefixed by `who`; the notifications of the opening are delivered. Null
 // with `error` when the document or the rules file cannot be read.
 Document* OpenDocumentForRun(Workbench& bench, const std::filesystem::path& file, bool sort,
                              const std::string& rulesFile, const std::string& who, std::string* error);

@@ -163,6 +163,22 @@ TEST_F(FoldTest, AFailedFoldLeavesNoPictureAndNoFrames) {
   EXPECT_TRUE(Frames(frames).empty());
 }
 
+// A dieline drawn without layers, as most are, folds once sorted; without
+// the sort the plug-in finds nothing, and the command says what would help.
+TEST_F(FoldTest, AnUnlayeredDielineFoldsWhenSortedAndOtherwiseSaysSo) {
+  const std::string real = std::string(VL_REAL_DIELINES) + "/diecut_tray.svg";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Fold({real, "--viewer-png", Out("unsorted.png")}), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("has no Cut or Crease layer; --sort puts"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Out("unsorted.png")));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Fold({real, "--sort", "--viewer-png", Out("sorted.png")}), 0);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("has no Cut or Crease layer"), std::string::npos) << err;
+  EXPECT_GT(CoveredPixels(ReadPicture(Out("sorted.png"))), 2000);
+}
+
 TEST_F(FoldTest, NamesAndDocumentsThatDoNotExistAreBadUsage) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Fold({kTray.string(), "--effect", "sepia", "--viewer-png", Out("a.png")}), 2);

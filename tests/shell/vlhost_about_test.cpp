@@ -1,4 +1,4 @@
-// `vlhost about` and the command's exit status for bad modules and usage.
+// `vlhost about`, help, and the command's exit status for bad modules and usage.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -54,6 +54,32 @@ TEST(VlhostAbout, BadModulesAndUsageExitWithTwoAndSayWhy) {
     EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << ": " << run.out;
   }
+}
+
+TEST(VlhostAbout, HelpPrintsTheUsageAndSucceeds) {
+  struct Case {
+    const char* arguments;
+    const char* says;
+  } cases[] = {
+      {"--help", "usage: vlhost [--host"},
+      {"-h", "usage: vlhost [--host"},
+      {"help", "  help [COMMAND]"},
+      {"help fold", "usage: vlhost fold DOC.svg"},
+      {"fold --help", "a wrong one lists them"},
+      {"fold examples/tray.svg -h", "usage: vlhost fold DOC.svg"},
+      {"check --help", "usage: vlhost check DOC.svg"},
+      {"help gui", "gui [DOC.svg...]"},
+      {"sort --help", "Built-in rules:"},
+      {"help about", "usage: vlhost [--host"},
+  };
+  for (const auto& c : cases) {
+    CommandRun run = RunVlhost(c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << ": " << run.out;
+  }
+  CommandRun run = RunVlhost("help frobnicate");
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_NE(run.out.find("unknown command \"frobnicate\""), std::string::npos) << run.out;
 }
 
 }  // namespace
