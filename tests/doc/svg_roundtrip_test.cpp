@@ -2,7 +2,10 @@
 // styles, tags, ids, raster art and unmodelled elements survive; saving to a
 // folder that cannot be written fails without leaving a file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -202,6 +205,38 @@ TEST_F(SaveFailure, FolderThatIsAFile) {
   std::string err;
   EXPECT_FALSE(SaveSvg(d, file + "/out.svg", &err));
   EXPECT_NE(err.find("Not a directory"), std::string::npos) << err;
+}
+
+// A disk that fills up in the middle of a save, made by a file size limit
+// (with the signal that would end the process ignored, as a full disk has
+// none): the save fails with the system's reason, the file that was there is
+// untouched, and no temporary file stays behind.
+TEST_F(SaveFailure, ADiskThatFillsUpKeepsTheOldFile) {
+  std::string d = "M0 0";
+  for (int i = 1; i < 20000; i++) d += " L" + std::to_string(i % 500) + " " + std::to_string(i % 300);
+  OpenResult big = ReadSvg("<svg xmlns='http://www.w3.org/2000/svg' width='600pt' height='400pt'><path d='" + d +
+                               "' style='stroke:black;fill:none'/></svg>",
+                           "big.svg", ".");
+  ASSERT_TRUE(big.doc) << big.error;
+  const std::string path = (dir_ / "kept.svg").string();
+  { std::ofstream(path) << "the earlier save"; }
+
+  rlimit before;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 16 * 1024;
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string err;
+  bool saved = SaveSvg(*big.doc, path, &err);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_NE(err.find("write failed: File too large"), std::string::npos) << err;
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier save");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
 TEST_F(SaveFailure, SuccessLeavesOnlyTheFile) {
