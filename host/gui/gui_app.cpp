@@ -267,6 +267,8 @@ bool GuiApp::OpenDocument(const std::filesystem::path& path) {
   AddRecent(std::filesystem::absolute(path, ec));
   DocumentEdited();
   if (!warnings.empty()) Say(warnings.front());
+  else if (!FindCutOrCreaseLayer(*doc))
+    Say(path.filename().string() + " has no Cut or Crease layer: Edit > Sort Lines into Layers puts its lines into them");
   return true;
 }
 
