@@ -689,11 +689,20 @@ std::unique_ptr<Document> Reader::Read(std::string_view text, std::vector<std::s
   if (layered) doc_->DeleteLayer(defaultLayer);
 
   if (flipLater_) {
-    Rect all;
-    for (size_t i = 0; i < doc_->LayerCount(); ++i) all.Add(doc_->Bounds(doc_->LayerAt(i)->Group(), true));
+    Rect all, geometry;
+    for (size_t i = 0; i < doc_->LayerCount(); ++i) {
+      all.Add(doc_->Bounds(doc_->LayerAt(i)->Group(), true));
+      geometry.Add(doc_->Bounds(doc_->LayerAt(i)->Group(), false));
+    }
     // Strokes may reach past the largest coordinate; the page may not.
     double w = all.Empty() ? 612 : std::clamp(all.right, 1.0, kMaxCoordinate);
     double h = all.Empty() ? 792 : std::clamp(all.top, 1.0, kMaxCoordinate);
+    // The flip takes y to h - y: the lowest point must stay in range too, or
+    // the document would save as a file that does not open again.
+    if (!geometry.Empty()) {
+      h = std::min(h, geometry.bottom + kMaxCoordinate);
+      if (h < kMinPageSide) Fail("coordinate out of range (beyond ±1e7 pt)");
+    }
     doc_->SetPageSize(w, h);
     for (size_t i = 0; i < doc_->LayerCount(); ++i)
       doc_->TransformArt(doc_->LayerAt(i)->Group(), Matrix{1, 0, 0, -1, 0, h}, false);

@@ -169,6 +169,28 @@ TEST(SvgRoundTrip, APageFromContentPastTheLargestCoordinateReopens) {
   EXPECT_EQ(Describe(*again), Describe(*r.doc));
 }
 
+// Without a page size the page comes from the content and the document is
+// flipped into it: a stroke that reaches far above the geometry, or content
+// spread far below zero, must not push the lowest point out of range, or
+// the saved file would not open again.
+TEST(SvgRoundTrip, APageFromContentKeepsTheLowestPointInRange) {
+  const char* documents[] = {
+      "<svg><path d='M6-3' style='stroke:#000;stroke-width:66666625'/></svg>",
+      "<svg><path d='M0 -9e6 L10 9e6' style='stroke:#000'/></svg>",
+  };
+  for (const char* text : documents) {
+    OpenResult r = ReadSvg(text, "page.svg", ".");
+    ASSERT_TRUE(r.doc) << text << ": " << r.error;
+    auto again = Reopen(*r.doc);
+    ASSERT_TRUE(again) << text;
+    EXPECT_EQ(Describe(*again), Describe(*r.doc)) << text;
+  }
+  // Geometry that spans the whole range below zero cannot be flipped into a page.
+  OpenResult r = ReadSvg("<svg><path d='M0 -13333333.333 L10 0' style='stroke:#000'/></svg>", "page.svg", ".");
+  EXPECT_FALSE(r.doc);
+  EXPECT_NE(r.error.find("coordinate out of range"), std::string::npos) << r.error;
+}
+
 class SaveFailure : public ::testing::Test {
  protected:
   void SetUp() override {
