@@ -252,6 +252,21 @@ TEST_P(OutputTest, AFailedNewDocumentRestoresTheViewerAndRunsNoTimer) {
   ExpectViewerBack();
 }
 
+// A picture with a missing block is not handed to the host's export: the
+// failure is shown, nothing is written and the export document closes.
+TEST_P(OutputTest, AFailedPaintingIsShownAndNothingIsExported) {
+  FoldTray();
+  ASSERT_EQ(Script("answer \"Select Export Format\" 3 1\nfile " + Out("tray.png") +
+                   "\npress \"VL3D Display Control\" 31\n"),
+            0);
+  ASSERT_EQ(bench_->App().DocumentCount(), 2u);
+  // The first art call of the painting, which makes the picture's group, fails.
+  bench_->Failures().FailCallAfter(1, kOutOfMemoryErr);
+  EXPECT_EQ(Script("run idle\n"), 1) << "the plug-in reports the failure";
+  EXPECT_FALSE(fs::exists(Out("tray.png")));
+  ExpectViewerBack();
+}
+
 TEST_P(OutputTest, AnotherDocumentMadeCurrentBeforeThePaintingIsLeftAlone) {
   FoldTray();
   int artBefore = TopLevelArt(tray_);
