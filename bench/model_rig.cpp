@@ -5,12 +5,7 @@
 #include <iterator>
 
 #include "model/build_model.h"
-#include "model/base_point.h"
 #include "model/collect_dieline.h"
-#include "model/hinge_tree.h"
-#include "model/insertion.h"
-#include "model/planes.h"
-#include "model/topology.h"
 #include "shell/suites.h"
 
 namespace vlrig {
@@ -48,10 +43,7 @@ VLErr ModelRig::Add(const std::vector<Segment>& layout) {
 }
 
 VLErr ModelRig::Build(double baseX, double baseY) {
-  VLErr rc = BuildSegmentFrame();
-  if (!rc) rc = std::isnan(baseX) ? SetBasePoint(model_.centreX, model_.centreY) : SetBasePoint(baseX, baseY);
-  if (!rc) rc = BuildPanelsAndFolds();
-  return rc;
+  return BuildAroundBasePoint(baseX, baseY);
 }
 
 VLErr ModelRig::Clear() { return ClearModel(&model_); }

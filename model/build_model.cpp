@@ -11,6 +11,12 @@
 #include "model/topology.h"
 #include "render/scene_walk.h"
 
+#include <cmath>
+
+namespace {
+
+// Steps 5 and 6: the topology of the segments, the model's frame and the
+// demotion of short creases.
 VLErr BuildSegmentFrame() {
   VLErr rc = BuildTopology();
   if (rc) return rc;
@@ -19,6 +25,8 @@ VLErr BuildSegmentFrame() {
   return kNoErr;
 }
 
+// Steps 9 to 14: faces, planes, containers, the base plane and the fold
+// orders; sets valid on success.
 VLErr BuildPanelsAndFolds() {
   VLErr rc = TraceFaces();
   if (!rc) rc = ClassifyPlanes();
@@ -26,6 +34,18 @@ VLErr BuildPanelsAndFolds() {
   if (!rc) rc = FindBasePlane();
   if (!rc) rc = CollectFoldOrders();
   if (!rc) gModelState->valid = 1;
+  return rc;
+}
+
+}  // namespace
+
+VLErr BuildAroundBasePoint(double baseX, double baseY) {
+  VLErr rc = BuildSegmentFrame();
+  if (rc) return rc;
+  const ModelState* model = gModelState;
+  rc = std::isnan(baseX) || std::isnan(baseY) ? SetBasePoint(model->centreX, model->centreY)
+                                              : SetBasePoint(baseX, baseY);
+  if (!rc) rc = BuildPanelsAndFolds();
   return rc;
 }
 

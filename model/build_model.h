@@ -8,11 +8,7 @@
 // model frame go to the display controls and the view environment.
 VLErr BuildModel();
 
-// The steps around the base point, for callers that put the segments and the
-// base point into the model themselves (tests, benchmarks). Before it: the
-// topology of the segments, the model's frame and the demotion of short
-// creases.
-VLErr BuildSegmentFrame();
-// After it: faces, planes, containers, the base plane and the fold orders;
-// sets valid on success.
-VLErr BuildPanelsAndFolds();
+// The build after the collection, for callers that put the segments into
+// the model themselves (tests, benchmarks): as BuildModel, with the base point
+// given instead of read (NaN: the model's centre) and no artwork texture.
+VLErr BuildAroundBasePoint(double baseX, double baseY);

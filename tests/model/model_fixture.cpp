@@ -2,15 +2,11 @@
 
 #include "layouts.h"
 
-#include <cmath>
 
 #include "model/build_model.h"
-#include "model/base_point.h"
 #include "model/collect_dieline.h"
-#include "model/hinge_tree.h"
 #include "model/insertion.h"
 #include "model/planes.h"
-#include "model/topology.h"
 #include "shell/suites.h"
 
 PathSpec Cut(std::vector<Anchor> anchors, bool closed) {
@@ -82,10 +78,7 @@ VLErr ModelTest::AddPaths(const std::vector<PathSpec>& paths) {
 }
 
 VLErr ModelTest::RunBuildSteps(double baseX, double baseY) {
-  VLErr rc = BuildSegmentFrame();
-  if (!rc) rc = std::isnan(baseX) ? SetBasePoint(model_->centreX, model_->centreY) : SetBasePoint(baseX, baseY);
-  if (!rc) rc = BuildPanelsAndFolds();
-  return rc;
+  return BuildAroundBasePoint(baseX, baseY);
 }
 
 VLErr ModelTest::Build(const std::vector<PathSpec>& paths, double baseX, double baseY) {

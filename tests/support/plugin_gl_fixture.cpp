@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "model/base_point.h"
 #include "model/build_model.h"
 #include "model/collect_dieline.h"
 #include "render/scene_walk.h"
@@ -92,10 +91,7 @@ void PluginGlTest::AddCutRect(double x0, double y0, double x1, double y1) {
 }
 
 void PluginGlTest::BuildLayout(double baseX, double baseY) {
-  VLErr rc = BuildSegmentFrame();
-  if (!rc) rc = SetBasePoint(baseX, baseY);
-  if (!rc) rc = BuildPanelsAndFolds();
-  ASSERT_EQ(rc, kNoErr);
+  ASSERT_EQ(BuildAroundBasePoint(baseX, baseY), kNoErr);
   SyncStepCount();
   SyncModelFrame();
 }
