@@ -273,13 +273,109 @@ TEST_F(FoldTest, AJsonModelHasItsBufferAndTextureBesideIt) {
 
 TEST_F(FoldTest, WindowsAFlapInAWindowAndAFlatFoldMakeAValidModel) {
   const std::string glb = Out("sheet.glb");
-  ASSERT_EQ(Fold({VL_WINDOW_SHEET, "--base", "60,40", "--viewer-png", Out("viewer.png"), "--export", glb}), 0);
+  ASSERT_EQ(Fold({(fs::path(VL_FOLD_FIXTURES) / "window-sheet.svg").string(), "--base", "60,40", "--viewer-png", Out("viewer.png"), "--export", glb}), 0);
   tinygltf::Model m = Load(glb);
   double widest = 0;
   for (const auto& [node, pose] : Keys(m, true)) widest = std::fmax(widest, Degrees(pose.rotation));
   EXPECT_NEAR(widest, 180.0, 0.1);
   EXPECT_EQ(Validate({glb}), 0);
 }
+
+// A flap cut into a panel, in a window or as a tab, hangs from that panel as
+// a node of its own and turns out of the panel's plane on its crease.
+struct CutFlap {
+  const char* name;
+  const char* file;
+  const char* base;
+  size_t panels;
+  double flapWidth, flapHeight;    // points, along the layout's x and y
+  double panelWidth, panelHeight;  // of the panel that the flap is cut into
+  double reach;                    // the flap's extent across its crease
+  int depth;                       // hinges from the base
+};
+
+void PrintTo(const CutFlap& c, std::ostream* os) { *os << c.file; }
+
+class CutFlapTest : public FoldTest, public ::testing::WithParamInterface<CutFlap> {};
+
+// The node whose flat front face spans the given size, or -1.
+int NodeOfSize(const std::vector<std::vector<std::array<double, 3>>>& corners, double width, double height) {
+  for (size_t i = 0; i < corners.size(); i++) {
+    double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (const auto& p : corners[i]) {
+      for (int k = 0; k < 3; k++) {
+        low[k] = std::fmin(low[k], p[k]);
+        high[k] = std::fmax(high[k], p[k]);
+      }
+    }
+    if (std::fabs((high[0] - low[0]) / kMetresPerPoint - width) < 0.5 &&
+        std::fabs((high[2] - low[2]) / kMetresPerPoint - height) < 0.5)
+      return (int)i;
+  }
+  return -1;
+}
+
+// How far the farthest of the points lies from the plane through the first
+// three corners of the face that are not on one line.
+double FarthestFromPlane(const std::vector<std::array<double, 3>>& face, const std::vector<std::array<double, 3>>& points) {
+  auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  std::array<double, 3> normal{};
+  const std::array<double, 3> u = sub(face.at(1), face.at(0));
+  for (size_t i = 2; i < face.size() && std::hypot(normal[0], normal[1], normal[2]) < 1e-9; i++) {
+    const std::array<double, 3> v = sub(face[i], face[0]);
+    normal = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  }
+  const double length = std::hypot(normal[0], normal[1], normal[2]);
+  EXPECT_GT(length, 0);
+  double farthest = 0;
+  for (const auto& p : points) {
+    const std::array<double, 3> d = sub(p, face[0]);
+    farthest = std::fmax(farthest, std::fabs(d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2]) / length);
+  }
+  return farthest;
+}
+
+TEST_P(CutFlapTest, HangsFromItsPanelAndTurnsOutOfIt) {
+  const CutFlap& c = GetParam();
+  const std::string glb = Out("carton.glb");
+  ASSERT_EQ(Fold({(fs::path(VL_FOLD_FIXTURES) / c.file).string(), "--base", c.base, "--viewer-png", Out("viewer.png"),
+                  "--export", glb}),
+            0);
+  tinygltf::Model m = Load(glb);
+  ASSERT_EQ(m.nodes.size(), c.panels);
+  std::map<int, Pose> flat = Keys(m, false), folded = Keys(m, true);
+  auto flatCorners = WorldCorners(m, flat), foldedCorners = WorldCorners(m, folded);
+  const int flap = NodeOfSize(flatCorners, c.flapWidth, c.flapHeight);
+  const int panel = NodeOfSize(flatCorners, c.panelWidth, c.panelHeight);
+  ASSERT_GE(flap, 0);
+  ASSERT_GE(panel, 0);
+
+  std::vector<int> parent(m.nodes.size(), -1);
+  for (size_t i = 0; i < m.nodes.size(); i++)
+    for (int child : m.nodes[i].children) parent.at(child) = (int)i;
+  EXPECT_EQ(parent[flap], panel);
+  int depth = 0;
+  for (int n = flap; parent[n] >= 0 && depth <= (int)m.nodes.size(); n = parent[n]) depth++;
+  EXPECT_EQ(depth, c.depth);
+
+  // Flat it lies in its panel; folded to the crease's 90 degrees it stands
+  // its whole reach out of the panel, still hinged on the crease.
+  EXPECT_GE(SharedCorners(flatCorners[flap], flatCorners[panel]), 2);
+  EXPECT_GE(SharedCorners(foldedCorners[flap], foldedCorners[panel]), 2);
+  EXPECT_LT(FarthestFromPlane(flatCorners[panel], flatCorners[flap]), 1e-6);
+  ASSERT_EQ(folded.count(flap), 1u);
+  EXPECT_NEAR(Degrees(folded.at(flap).rotation), 90.0, 0.1);
+  EXPECT_NEAR(FarthestFromPlane(foldedCorners[panel], foldedCorners[flap]), c.reach * kMetresPerPoint, kCreaseSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CutFlapTest,
+    ::testing::Values(CutFlap{"FlapInAWindowOfTheBase", "window-sheet.svg", "60,40", 3, 50, 40, 180, 100, 50, 1},
+                      CutFlap{"FlapInAWindowOfAWall", "window-flap.svg", "60,60", 3, 30, 25, 80, 80, 25, 2},
+                      CutFlap{"TabCutIntoAWall", "cut-tab.svg", "60,60", 3, 40, 30, 80, 80, 30, 2}),
+    [](const ::testing::TestParamInfo<CutFlap>& info) { return std::string(info.param.name); });
 
 TEST_F(FoldTest, AModelThatCannotBeWrittenLeavesNothing) {
   const std::string glb = Out("missing-folder/carton.glb");

@@ -257,7 +257,8 @@ TEST(DifferentialBuild, TheFuzzCorpusBuildsTheSameBothWays) {
 
 TEST(DifferentialBuild, ExamplesAndBenchmarkLayoutsBuildTheSameBothWays) {
   std::vector<fs::path> files = FilesIn(VL_EXAMPLES_DIR);
-  for (const fs::path& f : FilesIn(VL_REAL_DIELINES)) files.push_back(f);
+  for (const char* dir : {VL_REAL_DIELINES, VL_FOLD_FIXTURES})
+    for (const fs::path& f : FilesIn(dir)) files.push_back(f);
   int documents = 0;
   for (const fs::path& file : files) {
     if (file.extension() != ".svg") continue;

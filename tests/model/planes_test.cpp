@@ -73,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {Cut({{0, 50}, {30, 50}}), Rect(0, 0, 150, 100), Rect(30, 30, 70, 70),
                    Crease({{100, 0}, {100, 100}})},
                   10, 10, kNoErr, States{{2, 2}, {3, 1}, {4, 1}}, {13, 1, 0}},
+        // A flap in a window, hinged on the window's edge: the window's cut
+        // leaves that stretch to the crease, and the window's contour joins
+        // the flap to the panel. Cut along the whole window, with the crease
+        // over it, the stretch is cut and the flap a loose piece.
+        PlaneCase{"FlapOnAWindowsEdge",
+                  {Rect(0, 0, 100, 100), Cut({{30, 40}, {30, 30}, {70, 30}, {70, 70}, {30, 70}, {30, 60}}),
+                   Crease({{30, 40}, {30, 60}}), Cut({{30, 40}, {50, 40}, {50, 60}, {30, 60}})},
+                  10, 10, kNoErr, States{{2, 2}, {3, 1}, {4, 1}, {5, 1}}, {12, 1, 0}},
+        PlaneCase{"CreaseOverAWindowsCut",
+                  {Rect(0, 0, 100, 100), Rect(30, 30, 70, 70), Crease({{30, 40}, {30, 60}}),
+                   Cut({{30, 40}, {50, 40}, {50, 60}, {30, 60}})},
+                  10, 10, kNoErr, States{{2, 1}, {3, 1}, {4, 3}}, {13, 0, 0}},
         PlaneCase{"NoSegments", {}, NAN, NAN, kIncompleteArtworkErr, States{}, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
