@@ -69,6 +69,21 @@ TEST_F(FoldTest, TheFoldedCartonIsPicturedWithItsArtwork) {
   EXPECT_GT(ArtworkPixels(folded), 500);
 }
 
+TEST_F(FoldTest, ATabCutIntoAWallShowsItsPrintOnceTurnedOutOfIt) {
+  const std::string tab = (fs::path(VL_FOLD_FIXTURES) / "cut-tab.svg").string();
+  for (const char* frame : {"0", "last"})
+    ASSERT_EQ(Fold({tab, "--base", "60,60", "--orientation", "back-left", "--frame", frame, "--viewer-png",
+                    Out(std::string(frame) + ".png")}),
+              0);
+  // Seen from behind, flat, the sheet shows only its unprinted back. Folded,
+  // the wall stands up and the tab, turned out of it on its own crease,
+  // faces the camera with its red print.
+  vlhost::Image flat = ReadPicture(Out("0.png")), folded = ReadPicture(Out("last.png"));
+  EXPECT_GT(CoveredPixels(flat), 1000);
+  EXPECT_EQ(ArtworkPixels(flat), 0);
+  EXPECT_GT(ArtworkPixels(folded), 500);
+}
+
 // The camera frames the carton as it ends folded, whichever panel it folds
 // around: its picture lies in the middle of the viewer and fills it.
 TEST_F(FoldTest, TheFoldedCartonIsCentredAndFillsTheViewer) {
