@@ -14,12 +14,8 @@
 #include <string>
 #include <vector>
 
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_NOEXCEPTION
 #define TINYGLTF_IMPLEMENTATION
-#include <tiny_gltf.h>
+#include "export/gltf_library.h"
 
 #include "export/proof_page.h"
 #include "model/model_records.h"

@@ -45,15 +45,12 @@ bool ParsePositive(const std::string& text, double* value) { return ParseReal(te
 std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>& args, std::string* error) {
   CheckArguments a;
   bool viewGiven = false, showGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+  auto readOption = [&](const std::vector<std::string>& args, size_t* i) {
+    const std::string& arg = args[*i];
     std::string value;
-    if (arg == "-o") {
-      if (!a.output.empty()) *error = "-o given twice";
-      else if (TakeOptionValue(args, &i, &value, error)) a.output = value;
-    } else if (arg == "--view") {
+    if (arg == "--view") {
       if (viewGiven) *error = "--view given twice";
-      else if (TakeOptionValue(args, &i, &value, error)) {
+      else if (TakeOptionValue(args, i, &value, error)) {
         viewGiven = true;
         auto view = std::find_if(std::begin(kViews), std::end(kViews),
                                  [&](const ViewItems& v) { return value == v.name; });
@@ -62,7 +59,7 @@ std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>
       }
     } else if (arg == "--show") {
       if (showGiven) *error = "--show given twice";
-      else if (TakeOptionValue(args, &i, &value, error)) {
+      else if (TakeOptionValue(args, i, &value, error)) {
         showGiven = true;
         if (value == "valid" || value == "all") a.showAll = value == "all";
         else *error = "--show takes valid or all, not \"" + value + "\"";
@@ -70,36 +67,31 @@ std::optional<CheckArguments> ParseCheckArguments(const std::vector<std::string>
     } else if (arg == "--precision") {
       double p = 0;
       if (a.precision) *error = "--precision given twice";
-      else if (TakeOptionValue(args, &i, &value, error)) {
+      else if (TakeOptionValue(args, i, &value, error)) {
         if (ParsePositive(value, &p)) a.precision = p;
         else *error = "--precision takes a positive number of points, not \"" + value + "\"";
       }
     } else if (arg == "--base") {
       if (a.base) *error = "--base given twice";
-      else if (TakeOptionValue(args, &i, &value, error)) {
+      else if (TakeOptionValue(args, i, &value, error)) {
         BaseOption base;
         if (ParseBaseOption(value, &base, error)) a.base = base;
       }
     } else if (arg == "--sort" || arg == "--heal") {
       (arg == "--sort" ? a.sort : a.heal) = true;
     } else if (arg == "--sort-rules") {
-      if (TakeOptionValue(args, &i, &value, error)) {
+      if (TakeOptionValue(args, i, &value, error)) {
         a.sort = true;
         a.sortRules = value;
       }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      *error = "unknown option \"" + arg + "\"";
-    } else if (a.document.empty() && !arg.empty()) {
-      a.document = arg;
     } else {
-      *error = "one document only (\"" + arg + "\")";
+      return false;
     }
-    if (!error->empty()) return std::nullopt;
-  }
-  if (a.document.empty()) *error = "no document given";
-  else if (a.output.empty()) *error = "no output file given (-o FILE.png)";
-  else return a;
-  return std::nullopt;
+    return true;
+  };
+  if (!ReadDocumentAndOutputArguments(args, &a.document, &a.output, "-o FILE.png", readOption, error))
+    return std::nullopt;
+  return a;
 }
 
 namespace {

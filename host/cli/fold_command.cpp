@@ -113,6 +113,8 @@ struct Given {
   bool fps = false, hold = false, size = false;
 };
 
+// Reads option args[*i] (and its value, moving *i on); false for an option that
+// fold does not know, or with `error` set.
 bool ParseOption(const std::vector<std::string>& args, size_t* i, FoldArguments* a, Given* given, std::string* error) {
   const std::string& arg = args[*i];
   std::string v;
@@ -225,7 +227,6 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, FoldArguments*
       }
     }
   } else {
-    *error = "unknown option \"" + arg + "\"";
     return false;
   }
   return true;
@@ -516,21 +517,10 @@ int Fold(Workbench& bench, ScriptRunner& runner, const FoldArguments& a) {
 std::optional<FoldArguments> ParseFoldArguments(const std::vector<std::string>& args, std::string* error) {
   FoldArguments a;
   Given given;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() > 1 && arg[0] == '-') {
-      if (!ParseOption(args, &i, &a, &given, error)) return std::nullopt;
-    } else if (a.document.empty() && !arg.empty()) {
-      a.document = arg;
-    } else {
-      *error = "one document only (\"" + arg + "\")";
-      return std::nullopt;
-    }
-  }
-  if (a.document.empty()) {
-    *error = "no document given";
-    return std::nullopt;
-  }
+  auto readOption = [&](const std::vector<std::string>& args, size_t* i) {
+    return ParseOption(args, i, &a, &given, error);
+  };
+  if (!ReadDocumentArguments(args, &a.document, readOption, error)) return std::nullopt;
   const RecordingRequest& r = a.recording;
   if ((given.fps || given.hold) && r.video.empty()) {
     *error = "--fps and --hold time a video: they want --video FILE";

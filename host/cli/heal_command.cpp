@@ -31,32 +31,20 @@ struct HealArguments {
 
 std::optional<HealArguments> ParseHealArguments(const std::vector<std::string>& args, std::string* error) {
   HealArguments a;
-  for (size_t i = 0; i < args.size() && error->empty(); ++i) {
-    const std::string& arg = args[i];
+  auto readOption = [&](const std::vector<std::string>& args, size_t* i) {
     std::string value;
-    if (arg == "-o") {
-      if (!a.output.empty()) *error = "-o given twice";
-      else if (TakeOptionValue(args, &i, &value, error)) a.output = value;
-    } else if (arg == "--gap") {
-      double mm = 0;
-      if (a.gapMm) *error = "--gap given twice";
-      else if (TakeOptionValue(args, &i, &value, error)) {
-        if (ParseReal(value, &mm) && mm >= 0 && mm <= kMaxGapMm) a.gapMm = mm;
-        else *error = "--gap takes millimetres from 0 to 100, not \"" + value + "\"";
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      *error = "unknown option \"" + arg + "\"";
-    } else if (a.document.empty() && !arg.empty()) {
-      a.document = arg;
-    } else {
-      *error = "one document only (\"" + arg + "\")";
+    double mm = 0;
+    if (args[*i] != "--gap") return false;
+    if (a.gapMm) *error = "--gap given twice";
+    else if (TakeOptionValue(args, i, &value, error)) {
+      if (ParseReal(value, &mm) && mm >= 0 && mm <= kMaxGapMm) a.gapMm = mm;
+      else *error = "--gap takes millimetres from 0 to 100, not \"" + value + "\"";
     }
-  }
-  if (!error->empty()) return std::nullopt;
-  if (a.document.empty()) *error = "no document given";
-  else if (a.output.empty()) *error = "no output file given (-o OUT.svg)";
-  else return a;
-  return std::nullopt;
+    return true;
+  };
+  if (!ReadDocumentAndOutputArguments(args, &a.document, &a.output, "-o OUT.svg", readOption, error))
+    return std::nullopt;
+  return a;
 }
 
 }  // namespace

@@ -22,33 +22,14 @@ struct SortArguments {
 
 std::optional<SortArguments> ParseSortArguments(const std::vector<std::string>& args, std::string* error) {
   SortArguments a;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-o" || arg == "--rules") {
-      std::string& slot = arg == "-o" ? a.output : a.rules;
-      if (i + 1 == args.size() || args[i + 1].empty()) {
-        *error = arg + " needs a file name";
-        return std::nullopt;
-      }
-      if (!slot.empty()) {
-        *error = arg + " given twice";
-        return std::nullopt;
-      }
-      slot = args[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      *error = "unknown option \"" + arg + "\"";
-      return std::nullopt;
-    } else if (a.document.empty() && !arg.empty()) {
-      a.document = arg;
-    } else {
-      *error = "one document only (\"" + arg + "\")";
-      return std::nullopt;
-    }
-  }
-  if (a.document.empty()) *error = "no document given";
-  else if (a.output.empty()) *error = "no output file given (-o OUT.svg)";
-  else return a;
-  return std::nullopt;
+  auto readOption = [&](const std::vector<std::string>& args, size_t* i) {
+    if (args[*i] != "-o" && args[*i] != "--rules") return false;
+    TakeOptionValueOnce(args, i, args[*i] == "-o" ? &a.output : &a.rules, error, "a file name");
+    return true;
+  };
+  if (!ReadDocumentAndOutputArguments(args, &a.document, &a.output, "-o OUT.svg", readOption, error))
+    return std::nullopt;
+  return a;
 }
 
 void PrintHelp(std::ostream& out) {

@@ -19,12 +19,8 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_NOEXCEPTION
 #define TINYGLTF_IMPLEMENTATION
-#include <tiny_gltf.h>
+#include "export/gltf_library.h"
 
 #include "tests/fold/fold_fixture.h"
 

@@ -10,10 +10,7 @@
 
 // The plug-in's model export compiles tinygltf's implementation; this links
 // against it.
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#include <tiny_gltf.h>
+#include "export/gltf_library.h"
 
 #include "export/proof_page.h"
 

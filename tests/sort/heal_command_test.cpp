@@ -9,7 +9,7 @@
 #include "host/cli/heal_command.h"
 #include "host/doc/svg_reader.h"
 #include "host/sort/layer_roles.h"
-#include "tests/support/temp_dir.h"
+#include "tests/sort/command_fixture.h"
 
 namespace vlhost {
 namespace {
@@ -25,23 +25,9 @@ const char* kCard =
     "<g inkscape:groupmode='layer' inkscape:label='Crease'><path d='M 70,20 V 74.33' stroke='blue' fill='none'/>"
     "<path d='M 30,50 H 40' stroke='blue' fill='none'/></g></svg>";
 
-class HealCommand : public ::testing::Test {
+class HealCommand : public vltest::CommandFixture {
  protected:
-  void SetUp() override { dir_ = vltest::TestTempDir("healcmd"); }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string File(const std::string& name, const std::string& text) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path) << text;
-    return path;
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  int Run(const std::vector<std::string>& args) {
-    out_.str("");
-    err_.str("");
-    return RunHealCommand(args, out_, err_);
-  }
-  fs::path dir_;
-  std::ostringstream out_, err_;
+  HealCommand() : CommandFixture("healcmd", RunHealCommand) {}
 };
 
 TEST_F(HealCommand, HealsWritesAndReportsEveryChange) {

@@ -9,7 +9,7 @@
 #include "host/cli/sort_command.h"
 #include "host/doc/svg_reader.h"
 #include "host/sort/sort_rules.h"
-#include "tests/support/temp_dir.h"
+#include "tests/sort/command_fixture.h"
 
 namespace vlhost {
 namespace {
@@ -27,33 +27,15 @@ const char* kLayered =
     " width='100pt' height='100pt'>\n  <g inkscape:groupmode='layer' inkscape:label='Cut'>"
     "<path d='M0 0 L50 0' stroke='green'/></g>\n</svg>\n";
 
-class SortCommand : public ::testing::Test {
+class SortCommand : public vltest::CommandFixture {
  protected:
-  void SetUp() override {
-    dir_ = vltest::TestTempDir("sortcmd");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string File(const std::string& name, const std::string& text) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path) << text;
-    return path;
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  int Run(const std::vector<std::string>& args) {
-    out_.str("");
-    err_.str("");
-    return RunSortCommand(args, out_, err_);
-  }
+  SortCommand() : CommandFixture("sortcmd", RunSortCommand) {}
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-
-  fs::path dir_;
-  std::ostringstream out_, err_;
 };
 
 TEST_F(SortCommand, SortsWritesAndReports) {
