@@ -1,7 +1,7 @@
 // The glTF writer. Panels and hinges come from the scene walk and the
-// viewer's tessellator; the glTF frame is the drawing frame turned so that
-// the flat layout lies in the x-z plane with its printed side up (+y), in
-// metres.
+// viewer's tessellator, the boards' cut edges from the viewer's band; the
+// glTF frame is the shared model frame (model_files.h): the carton stands on
+// its base, y up, in metres.
 #include "export/gltf_export.h"
 
 #include "export/model_files.h"
@@ -64,10 +64,11 @@ VLErr CollectPanel(const FoldedPanel* f, void* data) {
 
 // A drawing-frame rigid transform as the glTF node's rotation (x, y, z, w)
 // and translation.
-void NodeTransform(const double m[16], std::vector<double>* rotation, std::vector<double>* translation) {
-  // The glTF frame's axes are drawing x, z and -y: r' = C r C^T.
+void NodeTransform(const ModelFrame& frame, const double m[16], std::vector<double>* rotation,
+                   std::vector<double>* translation) {
+  // The model frame's axes are drawing x, ±z and ∓y (ToModelFrame): r' = C r C^T.
   const int from[3] = {0, 2, 1};
-  const double sign[3] = {1, 1, -1};
+  const double sign[3] = {1, frame.up, -frame.up};
   double r[3][3];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) r[i][j] = sign[i] * sign[j] * m[from[j] * 4 + from[i]];
@@ -101,7 +102,7 @@ void NodeTransform(const double m[16], std::vector<double>* rotation, std::vecto
   double len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
   *rotation = {q[0] / len, q[1] / len, q[2] / len, q[3] / len};
   double t[3];
-  ToModelFrame(m[12], m[13], m[14], t);
+  ToModelFrame(frame, m[12], m[13], m[14], t);
   *translation = {t[0], t[1], t[2]};
 }
 
@@ -140,26 +141,39 @@ int32_t AddFloats(tinygltf::Model* m, const std::vector<float>& values, int type
   return (int32_t)m->accessors.size() - 1;
 }
 
-// One side of a panel's area: positions in the panel node's frame, normals,
-// texture coordinates of the flat layout.
-struct Side {
+// One primitive of a panel's mesh in the panel node's frame: positions,
+// normals and, for the printed side, texture coordinates of the flat layout.
+struct Surface {
+  const ModelFrame* frame;
   std::vector<float> positions, normals, uvs;
-  double z;  // the face's height in the panel's frame
+};
+
+void AddVertex(Surface* surface, const double p[3], const double n[3]) {
+  double q[3], m[3];
+  ToModelFrame(*surface->frame, p[0], p[1], p[2], q);
+  ToModelFrame(*surface->frame, n[0], n[1], n[2], m);
+  for (int i = 0; i < 3; i++) {
+    surface->positions.push_back((float)q[i]);
+    surface->normals.push_back((float)(m[i] / kModelMetresPerPoint));
+  }
+}
+
+// One face of the board: its area at height z, facing +z (the printed side)
+// or -z (the back).
+struct Side {
+  Surface surface;
+  double z;
   bool front;
 };
 
 void AddCorner(Side* side, const double* work) {
-  double p[3], n[3];
-  ToModelFrame(work[0], work[1], side->z, p);
-  ToModelFrame(0, 0, side->front ? 1 : -1, n);
+  const double p[3] = {work[0], work[1], side->z}, n[3] = {0, 0, side->front ? 1.0 : -1.0};
+  AddVertex(&side->surface, p, n);
+  if (!side->front) return;
   double s, t;
   TexCoordFor(work[0], work[1], &s, &t);
-  for (int i = 0; i < 3; i++) {
-    side->positions.push_back((float)p[i]);
-    side->normals.push_back((float)(n[i] / kModelMetresPerPoint));
-  }
-  side->uvs.push_back((float)s);
-  side->uvs.push_back((float)t);
+  side->surface.uvs.push_back((float)s);
+  side->surface.uvs.push_back((float)t);
 }
 
 void AddTriangle(const double* a, const double* b, const double* c, void* data) {
@@ -170,31 +184,37 @@ void AddTriangle(const double* a, const double* b, const double* c, void* data) 
   AddCorner(side, side->front ? c : b);
 }
 
-bool AddSide(tinygltf::Model* m, tinygltf::Mesh* mesh, const Plane* panel, double z, bool front,
-             int32_t material) {
-  Side side = {{}, {}, {}, z, front};
-  ForEachAreaTriangle(panel, z, AddTriangle, &side);
-  if (side.positions.empty()) return false;
+void AddEdgeQuad(const double corners[4][3], const double normal[3], void* data) {
+  Surface* band = (Surface*)data;
+  for (int k : {0, 1, 2, 0, 2, 3}) AddVertex(band, corners[k], normal);
+}
+
+void AddPrimitive(tinygltf::Model* m, tinygltf::Mesh* mesh, const Surface& surface, int32_t material) {
+  if (surface.positions.empty()) return;
   tinygltf::Primitive prim;
   prim.mode = TINYGLTF_MODE_TRIANGLES;
   prim.material = material;
   prim.attributes["POSITION"] =
-      AddFloats(m, side.positions, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+      AddFloats(m, surface.positions, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
   prim.attributes["NORMAL"] =
-      AddFloats(m, side.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
-  if (front)
+      AddFloats(m, surface.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+  if (!surface.uvs.empty())
     prim.attributes["TEXCOORD_0"] =
-        AddFloats(m, side.uvs, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+        AddFloats(m, surface.uvs, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
   mesh->primitives.push_back(prim);
-  return true;
 }
 
-int32_t AddMaterial(tinygltf::Model* m, const char* name, int32_t texture) {
+void AddSide(tinygltf::Model* m, tinygltf::Mesh* mesh, const ModelFrame& frame, const Plane* panel, double z,
+             bool front, int32_t material) {
+  Side side = {{&frame, {}, {}, {}}, z, front};
+  ForEachAreaTriangle(panel, z, AddTriangle, &side);
+  AddPrimitive(m, mesh, side.surface, material);
+}
+
+int32_t AddMaterial(tinygltf::Model* m, const char* name, const float colour[4], int32_t texture) {
   tinygltf::Material mat;
   mat.name = name;
-  float board[4];
-  ColourOf(kColourWhite, board);
-  if (texture < 0) mat.pbrMetallicRoughness.baseColorFactor = {board[0], board[1], board[2], 1.0};
+  if (texture < 0) mat.pbrMetallicRoughness.baseColorFactor = {colour[0], colour[1], colour[2], 1.0};
   else mat.pbrMetallicRoughness.baseColorTexture.index = texture;
   mat.pbrMetallicRoughness.metallicFactor = 0.0;
   mat.pbrMetallicRoughness.roughnessFactor = 0.8;
@@ -205,7 +225,7 @@ int32_t AddMaterial(tinygltf::Model* m, const char* name, int32_t texture) {
 // A rotation and a translation channel per hinge that turns: a key at every
 // player frame where the turn changes or stops changing, each the walk's own
 // hinge transform at that frame.
-void AddAnimation(tinygltf::Model* m, const WalkList& list) {
+void AddAnimation(tinygltf::Model* m, const WalkList& list, const ModelFrame& frame) {
   const DisplayControls* c = gDisplayControls;
   int32_t last = c ? c->lastFrame : 0;
   if (last <= 0) return;
@@ -232,7 +252,7 @@ void AddAnimation(tinygltf::Model* m, const WalkList& list) {
         HingeMatrix(turns[f], fold->angle, n.crease, n.arrivalEnd, list.caliper, n.panel->boardLayer,
                     hinge);
       std::vector<double> r, t;
-      NodeTransform(hinge, &r, &t);
+      NodeTransform(frame, hinge, &r, &t);
       times.push_back((float)(f * kSecondsPerFrame));
       for (double v : r) rotations.push_back((float)v);
       for (double v : t) translations.push_back((float)v);
@@ -258,10 +278,10 @@ void AddAnimation(tinygltf::Model* m, const WalkList& list) {
 
 // The proof page opens as the viewer stands: its background, its orientation
 // preset and the frame it shows, under the document's name.
-std::string ProofPageOf(const std::string& glb) {
+std::string ProofPageOf(const std::string& glb, const ModelFrame& frame) {
   const std::string title = std::filesystem::path(gModelState->documentPath).stem().string();
   ProofPage page = {title.c_str(), {0, 0, 0, 1}, gDisplayControls ? gDisplayControls->orientationPreset : 9,
-                    (gDisplayControls ? gDisplayControls->currentFrame : 0) * kSecondsPerFrame};
+                    (gDisplayControls ? gDisplayControls->currentFrame : 0) * kSecondsPerFrame, frame.up};
   for (int i = 0; i < 4; i++) page.background[i] = gViewEnvironment->backgroundColour[i];
   return ProofPageHtml(glb, page);
 }
@@ -274,6 +294,8 @@ VLErr WriteGltfModel(const char* path) {
   WalkList list = {{}, {}, 0.0};
   if (VLErr rc = WalkFoldedPanels(&rest, CollectPanel, &list)) return rc;
   if (list.nodes.empty()) return kMissingDataErr;
+  ModelFrame frame;
+  if (VLErr rc = ChooseModelFrame(&frame)) return rc;
 
   tinygltf::Model m;
   m.asset.version = "2.0";
@@ -311,11 +333,14 @@ VLErr WriteGltfModel(const char* path) {
     m.textures.push_back(t);
     texture = 0;
   }
-  int32_t printed = AddMaterial(&m, "Printed side", texture);
-  int32_t board = AddMaterial(&m, "Board", -1);
+  float white[4];
+  ColourOf(kColourWhite, white);
+  const float* edgeColour = gDocumentData ? gDocumentData->boardColour : white;
+  int32_t printed = AddMaterial(&m, "Printed side", white, texture);
+  int32_t board = AddMaterial(&m, "Board", white, -1);
+  int32_t edges = list.caliper > 0 ? AddMaterial(&m, "Board edges", edgeColour, -1) : -1;
 
-  double baseCentre[2], front, back;
-  BaseCentre(list.nodes[0].panel, baseCentre);
+  double front, back;
   BoardFaces(list.caliper, &front, &back);
   tinygltf::Scene scene;
   scene.name = "Carton";
@@ -325,26 +350,31 @@ VLErr WriteGltfModel(const char* path) {
     node.name = "Panel " + std::to_string(i + 1);
     tinygltf::Mesh mesh;
     mesh.name = node.name;
-    AddSide(&m, &mesh, n.panel, front, true, printed);
-    AddSide(&m, &mesh, n.panel, back, false, board);
+    AddSide(&m, &mesh, frame, n.panel, front, true, printed);
+    AddSide(&m, &mesh, frame, n.panel, back, false, board);
+    if (edges >= 0) {
+      Surface band = {&frame, {}, {}, {}};
+      ForEachCutEdgeQuad(n.panel, front, back, AddEdgeQuad, &band);
+      AddPrimitive(&m, &mesh, band, edges);
+    }
     if (!mesh.primitives.empty()) {
       m.meshes.push_back(mesh);
       node.mesh = (int)m.meshes.size() - 1;
     }
     if (n.parent < 0) {
       double t[3];
-      ToModelFrame(-baseCentre[0], -baseCentre[1], 0.0, t);
+      ToModelFrame(frame, -frame.baseCentre[0], -frame.baseCentre[1], 0.0, t);
       node.translation = {t[0], t[1], t[2]};
       scene.nodes.push_back((int)i);
     } else {
       m.nodes[n.parent].children.push_back((int)i);
-      NodeTransform(n.hinge, &node.rotation, &node.translation);
+      NodeTransform(frame, n.hinge, &node.rotation, &node.translation);
     }
     m.nodes.push_back(node);
   }
   m.scenes.push_back(scene);
   m.defaultScene = 0;
-  AddAnimation(&m, list);
+  AddAnimation(&m, list, frame);
 
   tinygltf::TinyGLTF writer;
   std::ostringstream out;
@@ -362,7 +392,7 @@ VLErr WriteGltfModel(const char* path) {
     files.push_back({file, doc.dump(2)});
   } else {
     if (!writer.WriteGltfSceneToStream(&m, out, false, true)) return kInternalHostErr;
-    files.push_back({file, page ? ProofPageOf(out.str()) : out.str()});
+    files.push_back({file, page ? ProofPageOf(out.str(), frame) : out.str()});
   }
   return WriteModelFiles(files) ? kNoErr : kInternalHostErr;
 }

@@ -8,6 +8,10 @@
 
 #include "model/boundary_walk.h"
 #include "model/model_records.h"
+#include "render/fold_geometry.h"
+#include "render/scene_walk.h"
+#include "shell/parameter_blocks.h"
+#include "shell/plugin_codes.h"
 #include "ui/view_environment.h"
 
 namespace {
@@ -24,6 +28,51 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
   out.write(bytes.data(), (std::streamsize)bytes.size());
   out.close();
   return (bool)out;
+}
+
+// The base plane's centre in drawing coordinates: the middle of its
+// corners' box.
+void BaseCentre(const Plane* base, double centre[2]) {
+  double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+  BoundaryWalk w;
+  for (StartBoundaryWalk(&w, base); OnBoundary(&w); StepBoundaryWalk(&w)) {
+    double p[2] = {(double)w.from->x - gViewEnvironment->modelCentreX,
+                   (double)w.from->y - gViewEnvironment->modelCentreY};
+    for (int i = 0; i < 2; i++) {
+      low[i] = std::fmin(low[i], p[i]);
+      high[i] = std::fmax(high[i], p[i]);
+    }
+  }
+  for (int i = 0; i < 2; i++) centre[i] = low[i] <= high[i] ? (low[i] + high[i]) / 2 : 0.0;
+}
+
+// The folded panels' area on each side of the base plane, in square points.
+struct SideAreas {
+  double printed, back;
+};
+
+// A panel's area counts on the side its centroid lies on; a panel in the
+// base's plane counts on neither.
+VLErr AddSideArea(const FoldedPanel* f, void* data) {
+  SideAreas* areas = (SideAreas*)data;
+  const float cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY;
+  double twice = 0, sx = 0, sy = 0;
+  BoundaryWalk w;
+  for (StartBoundaryWalk(&w, f->panel); OnBoundary(&w); StepBoundaryWalk(&w)) {
+    double ax = w.from->x - cx, ay = w.from->y - cy, bx = w.to->x - cx, by = w.to->y - cy;
+    double cross = ax * by - bx * ay;
+    twice += cross;
+    sx += (ax + bx) * cross;
+    sy += (ay + by) * cross;
+  }
+  if (twice == 0) return kNoErr;
+  const double centroid[3] = {sx / (3 * twice), sy / (3 * twice), 0.0};
+  double folded[3];
+  TransformPoint(f->matrix, centroid, folded);
+  const double area = std::fabs(twice) / 2;
+  if (folded[2] > 1e-6) areas->printed += area;
+  else if (folded[2] < -1e-6) areas->back += area;
+  return kNoErr;
 }
 
 }  // namespace
@@ -52,24 +101,21 @@ std::vector<unsigned char> EncodeArtworkPng(const Texture& t) {
   return out;
 }
 
-void ToModelFrame(double x, double y, double z, double out[3]) {
+void ToModelFrame(const ModelFrame& frame, double x, double y, double z, double out[3]) {
   out[0] = x * kModelMetresPerPoint;
-  out[1] = z * kModelMetresPerPoint;
-  out[2] = -y * kModelMetresPerPoint;
+  out[1] = frame.up * z * kModelMetresPerPoint;
+  out[2] = -frame.up * y * kModelMetresPerPoint;
 }
 
-void BaseCentre(const Plane* base, double centre[2]) {
-  double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
-  BoundaryWalk w;
-  for (StartBoundaryWalk(&w, base); OnBoundary(&w); StepBoundaryWalk(&w)) {
-    double p[2] = {(double)w.from->x - gViewEnvironment->modelCentreX,
-                   (double)w.from->y - gViewEnvironment->modelCentreY};
-    for (int i = 0; i < 2; i++) {
-      low[i] = std::fmin(low[i], p[i]);
-      high[i] = std::fmax(high[i], p[i]);
-    }
-  }
-  for (int i = 0; i < 2; i++) centre[i] = low[i] <= high[i] ? (low[i] + high[i]) / 2 : 0.0;
+VLErr ChooseModelFrame(ModelFrame* frame) {
+  *frame = {{0, 0}, 1.0};
+  if (!gModelState || !gModelState->basePlane || !gViewEnvironment) return kMissingDataErr;
+  BaseCentre(gModelState->basePlane, frame->baseCentre);
+  FoldState last = FoldStateAt(gDisplayControls ? gDisplayControls->lastFrame : 0);
+  SideAreas areas = {0, 0};
+  if (VLErr rc = WalkFoldedPanels(&last, AddSideArea, &areas)) return rc;
+  if (areas.back > areas.printed) frame->up = -1.0;
+  return kNoErr;
 }
 
 bool WriteModelFiles(const std::vector<ModelFile>& files) {

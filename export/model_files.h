@@ -1,23 +1,34 @@
 // What the 3D model writers share: the model frame (y up, metres, the base
-// plane's centre at the origin), the artwork as PNG and whole-or-nothing
-// writing of a model's files.
+// plane's centre at the origin, the carton standing on its base), the
+// artwork as PNG and whole-or-nothing writing of a model's files.
 #pragma once
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-struct Plane;
+#include "basic_suite.h"
+
 struct Texture;
 
 constexpr double kModelMetresPerPoint = 0.0254 / 72.0;
 
-// A drawing-frame vector in the model frame: drawing x, z and -y, so that
-// the flat layout lies in the x-z plane with its printed side up.
-void ToModelFrame(double x, double y, double z, double out[3]);
-// The base plane's centre in drawing coordinates: the middle of its
-// corners' box.
-void BaseCentre(const Plane* base, double centre[2]);
+// How the drawing frame lies in the model's: the base plane's centre (the
+// middle of its corners' box, drawing coordinates) at the origin, the flat
+// layout in the x-z plane, y up on the side of the base the folded carton
+// stands on.
+struct ModelFrame {
+  double baseCentre[2];
+  double up;  // +1 when the carton rises on the base's printed side, -1 on its back
+};
+
+// The frame of the built model: the carton rises on the side of the base
+// where most of the folded panels' area lies in the fold's last state (the
+// printed side when none is folded). The panel walk's result when it fails.
+VLErr ChooseModelFrame(ModelFrame* frame);
+// A drawing-frame vector in the model frame, in metres: drawing x, z and -y,
+// or x, -z and y when the carton rises on the base's back.
+void ToModelFrame(const ModelFrame& frame, double x, double y, double z, double out[3]);
 // The artwork texture as PNG bytes, top row first; empty when it cannot be
 // encoded.
 std::vector<unsigned char> EncodeArtworkPng(const Texture& t);

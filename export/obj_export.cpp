@@ -21,8 +21,8 @@ struct ObjText {
   std::string obj;
   int32_t vertices;  // written so far, for the faces' 1-based indices
   int32_t panels;
-  double baseCentre[2];
-  const double* matrix;  // the panel being written: its frame to the model's
+  ModelFrame frame;
+  const double* matrix;  // the panel being written: its frame to the drawing's
   double z;              // the face's height in the panel's frame
   bool front;
 };
@@ -33,25 +33,38 @@ void Append(std::string* text, const char* format, double a, double b, double c)
   *text += line;
 }
 
-// One corner: position, texture coordinate of the flat layout (OBJ counts
-// t upwards) and normal.
-void AddCorner(ObjText* o, const double* work) {
-  const double local[3] = {work[0], work[1], o->z};
+// One corner at `local` in the panel's frame with the normal `normal` there:
+// its position, texture coordinate (OBJ counts t upwards) and normal.
+void AddVertex(ObjText* o, const double local[3], const double normal[3], double s, double t) {
   double p[3], q[3];
   TransformPoint(o->matrix, local, p);
-  ToModelFrame(p[0] - o->baseCentre[0], p[1] - o->baseCentre[1], p[2], q);
+  ToModelFrame(o->frame, p[0] - o->frame.baseCentre[0], p[1] - o->frame.baseCentre[1], p[2], q);
   Append(&o->obj, "v %.9g %.9g %.9g\n", q[0], q[1], q[2]);
-  double s, t;
-  TexCoordFor(work[0], work[1], &s, &t);
   char line[80];
   std::snprintf(line, sizeof line, "vt %.9g %.9g\n", s, 1.0 - t);
   o->obj += line;
-  const double side = o->front ? 1.0 : -1.0;
   double n[3];
-  for (int i = 0; i < 3; i++) n[i] = o->matrix[8 + i] * side;
-  ToModelFrame(n[0], n[1], n[2], q);
+  for (int i = 0; i < 3; i++) n[i] = o->matrix[i] * normal[0] + o->matrix[4 + i] * normal[1] + o->matrix[8 + i] * normal[2];
+  ToModelFrame(o->frame, n[0], n[1], n[2], q);
   for (double& v : q) v /= kModelMetresPerPoint;
   Append(&o->obj, "vn %.9g %.9g %.9g\n", q[0], q[1], q[2]);
+}
+
+// The triangle of the last three vertices written.
+void AddFace(ObjText* o) {
+  int32_t k = o->vertices;
+  char line[160];
+  std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", k + 1, k + 1, k + 1, k + 2, k + 2,
+                k + 2, k + 3, k + 3, k + 3);
+  o->obj += line;
+  o->vertices += 3;
+}
+
+void AddCorner(ObjText* o, const double* work) {
+  const double local[3] = {work[0], work[1], o->z}, normal[3] = {0, 0, o->front ? 1.0 : -1.0};
+  double s, t;
+  TexCoordFor(work[0], work[1], &s, &t);
+  AddVertex(o, local, normal, s, t);
 }
 
 void AddTriangle(const double* a, const double* b, const double* c, void* data) {
@@ -60,12 +73,22 @@ void AddTriangle(const double* a, const double* b, const double* c, void* data) 
   AddCorner(o, a);
   AddCorner(o, o->front ? b : c);
   AddCorner(o, o->front ? c : b);
-  int32_t k = o->vertices;
-  char line[160];
-  std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", k + 1, k + 1, k + 1, k + 2, k + 2,
-                k + 2, k + 3, k + 3, k + 3);
-  o->obj += line;
-  o->vertices += 3;
+  AddFace(o);
+}
+
+// Two triangles, as in the glTF model; the band's corners take the texture
+// coordinates of the flat layout where they stand, so that every face has
+// them.
+void AddEdgeQuad(const double corners[4][3], const double normal[3], void* data) {
+  ObjText* o = (ObjText*)data;
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; i++) {
+    const double* corner = corners[order[i]];
+    double s, t;
+    TexCoordFor(corner[0], corner[1], &s, &t);
+    AddVertex(o, corner, normal, s, t);
+    if (i % 3 == 2) AddFace(o);
+  }
 }
 
 VLErr WritePanel(const FoldedPanel* f, void* data) {
@@ -82,6 +105,10 @@ VLErr WritePanel(const FoldedPanel* f, void* data) {
   o->front = false;
   o->z = back;
   ForEachAreaTriangle(f->panel, back, AddTriangle, o);
+  if (f->caliper > 0) {
+    o->obj += "usemtl BoardEdges\n";
+    ForEachCutEdgeQuad(f->panel, front, back, AddEdgeQuad, o);
+  }
   return kNoErr;
 }
 
@@ -97,7 +124,7 @@ VLErr WriteObjModel(const char* path) {
   png.replace_extension(".png");
 
   ObjText o = {};
-  BaseCentre(gModelState->basePlane, o.baseCentre);
+  if (VLErr rc = ChooseModelFrame(&o.frame)) return rc;
   o.obj = "# The folded carton, written by vlhost's Vorlap3D plug-in; y up, metres\n";
   o.obj += "mtllib " + mtl.filename().string() + "\n";
   if (VLErr rc = WalkFoldedPanels(&rest, WritePanel, &o)) return rc;
@@ -116,6 +143,8 @@ VLErr WriteObjModel(const char* path) {
     files.push_back({png, std::string(bytes.begin(), bytes.end())});
   }
   Append(&materials, "newmtl Board\nKd %.4f %.4f %.4f\n", board[0], board[1], board[2]);
+  const float* edge = gDocumentData ? gDocumentData->boardColour : board;
+  Append(&materials, "newmtl BoardEdges\nKd %.4f %.4f %.4f\n", edge[0], edge[1], edge[2]);
   files.push_back({mtl, materials});
   files.push_back({file, o.obj});
   return WriteModelFiles(files) ? kNoErr : kInternalHostErr;

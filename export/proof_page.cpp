@@ -75,6 +75,7 @@ nlohmann::json Settings(const ProofPage& page) {
       {"background", {Channel(page.background[0]), Channel(page.background[1]), Channel(page.background[2])}},
       {"viewpoints", views},
       {"viewpoint", first},
+      {"up", page.up < 0 ? -1 : 1},
   };
   if (std::isfinite(page.startTime) && page.startTime >= 0) settings["startTime"] = page.startTime;
   return settings;

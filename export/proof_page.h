@@ -13,6 +13,7 @@ struct ProofPage {
   float background[4];        // RGBA, the viewer's background colour
   int32_t orientationPreset;  // the viewpoint shown first (a preset value)
   double startTime;           // seconds into the fold animation shown first
+  double up;                  // the model frame's: -1 when the carton rises on the base's back
 };
 
 // The page's text around `glb`.

@@ -135,27 +135,15 @@ void DrawSolidArea(const Plane* panel, const BoardLook* look) {
   glDisable(GL_CULL_FACE);
 }
 
-// The band of a contour's cut edges between the board's two faces; creases
-// are closed by the fold gaps instead.
-void DrawContourEdges(const Plane* contour, const BoardLook* look) {
-  float cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY;
-  glBegin(GL_QUADS);
-  BoundaryWalk w;
-  for (StartBoundaryWalk(&w, contour); OnBoundary(&w); StepBoundaryWalk(&w)) {
-    if (w.seg->kind == kCreaseSeg) continue;
-    double ax = w.from->x - cx, ay = w.from->y - cy, bx = w.to->x - cx, by = w.to->y - cy;
-    glVertex3d(ax, ay, look->front);
-    glVertex3d(bx, by, look->front);
-    glVertex3d(bx, by, look->back);
-    glVertex3d(ax, ay, look->back);
-  }
-  glEnd();
+void EmitEdgeQuad(const double corners[4][3], const double*, void*) {
+  for (int i = 0; i < 4; i++) glVertex3dv(corners[i]);
 }
 
+// The band of the panel's cut edges between the board's two faces.
 void DrawCutEdges(const Plane* panel, const BoardLook* look) {
-  DrawContourEdges(panel, look);
-  for (const Plane* c = panel->holes; c; c = c->link) DrawContourEdges(c, look);
-  for (const Plane* c = panel->innerContours; c; c = c->link) DrawContourEdges(c, look);
+  glBegin(GL_QUADS);
+  ForEachCutEdgeQuad(panel, look->front, look->back, EmitEdgeQuad, nullptr);
+  glEnd();
 }
 
 // The cut edges of the lit modes: unlit, in the board colour.

@@ -118,6 +118,42 @@ void ClearVisited(ModelState* model) {
   for (Plane* p = model ? model->planes : nullptr; p; p = p->next) p->visited = 0;
 }
 
+// ---------------------------------------------------------------- cut edges
+
+// Twice the signed area the boundary walk of a contour encloses, relative to
+// the model centre.
+double TwiceContourArea(const Plane* contour) {
+  double cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY, twice = 0;
+  BoundaryWalk w;
+  for (StartBoundaryWalk(&w, contour); OnBoundary(&w); StepBoundaryWalk(&w))
+    twice += (w.from->x - cx) * (w.to->y - cy) - (w.to->x - cx) * (w.from->y - cy);
+  return twice;
+}
+
+// `material` is +1 when the board lies inside the contour (a panel's own
+// boundary), -1 when outside (a hole or window in it).
+void ContourEdgeQuads(const Plane* contour, double material, double front, double back, CutEdgeQuad quad,
+                      void* data) {
+  // The walk runs with the inside of the contour on its left when it winds
+  // counter-clockwise; the board's outside is then on its right.
+  const double right = TwiceContourArea(contour) >= 0 ? material : -material;
+  // In float, as the faces' corners are worked out, so that the band meets them.
+  const float cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY;
+  BoundaryWalk w;
+  for (StartBoundaryWalk(&w, contour); OnBoundary(&w); StepBoundaryWalk(&w)) {
+    if (w.seg->kind == kCreaseSeg) continue;
+    const double a[2] = {w.from->x - cx, w.from->y - cy}, b[2] = {w.to->x - cx, w.to->y - cy};
+    double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
+    if (len > 0) dx /= len, dy /= len;
+    const double normal[3] = {right * dy, -right * dx, 0.0};
+    // A, B, B', A' wind counter-clockwise about the walk's left-hand normal.
+    const double* p = right < 0 ? a : b;
+    const double* q = right < 0 ? b : a;
+    const double corners[4][3] = {{p[0], p[1], front}, {q[0], q[1], front}, {q[0], q[1], back}, {p[0], p[1], back}};
+    quad(corners, normal, data);
+  }
+}
+
 // ---------------------------------------------------------------- stacking
 
 // Every crease at its full angle.
@@ -414,6 +450,12 @@ void HingeGapCorners(const FoldedPanel* f, double z, double q[4][3]) {
     for (int row = 0; row < 3; row++)
       q[3 - k][row] = h[row * 4] * d[0] + h[row * 4 + 1] * d[1] + h[row * 4 + 2] * d[2];
   }
+}
+
+void ForEachCutEdgeQuad(const Plane* panel, double front, double back, CutEdgeQuad quad, void* data) {
+  ContourEdgeQuads(panel, 1.0, front, back, quad, data);
+  for (const Plane* c = panel->holes; c; c = c->link) ContourEdgeQuads(c, -1.0, front, back, quad, data);
+  for (const Plane* c = panel->innerContours; c; c = c->link) ContourEdgeQuads(c, -1.0, front, back, quad, data);
 }
 
 VLErr WalkPanelSubtree(Plane* p, BaseSeg* crease, int32_t arrivalEnd, const FoldState* state,

@@ -76,6 +76,16 @@ struct FoldedPanel {
 // arrival end and the other, Q3, Q4 where the parent's edge lies.
 void HingeGapCorners(const FoldedPanel* folded, double z, double q[4][3]);
 
+// The band of a board's cut edges between its faces at `front` and `back`
+// (panel frame): a quadrilateral for every segment of the panel's outer
+// boundary, its holes and its inner contours that is not a crease (the fold
+// gaps close those). Each comes with the unit normal pointing away from the
+// board, in the panel's plane, and its corners run counter-clockwise seen
+// from that side: the segment's two ends on the front face, then the same
+// two on the back in the other order.
+using CutEdgeQuad = void (*)(const double corners[4][3], const double normal[3], void* data);
+void ForEachCutEdgeQuad(const Plane* panel, double front, double back, CutEdgeQuad quad, void* data);
+
 // Called for each panel before the panels hinged beyond it. A non-zero
 // result ends the walk and is passed up.
 typedef VLErr (*FoldedPanelVisitor)(const FoldedPanel* panel, void* data);

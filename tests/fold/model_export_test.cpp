@@ -198,6 +198,106 @@ TEST_P(ModelExportTest, TheModelIsTheHingedCartonAndItsFold) {
   EXPECT_EQ(Validate({glb}), 0);
 }
 
+using Point = std::array<double, 3>;
+
+// An attribute of a primitive, three floats a vertex.
+std::vector<Point> Vectors(const tinygltf::Model& m, const tinygltf::Primitive& p, const char* attribute) {
+  int accessor = p.attributes.at(attribute);
+  const float* v = Data<float>(m, accessor);
+  std::vector<Point> out;
+  for (size_t i = 0; i < m.accessors[accessor].count; i++) out.push_back({v[3 * i], v[3 * i + 1], v[3 * i + 2]});
+  return out;
+}
+
+const tinygltf::Primitive* PrimitiveOf(const tinygltf::Model& m, const tinygltf::Mesh& mesh, const std::string& material) {
+  for (const tinygltf::Primitive& p : mesh.primitives)
+    if (p.material >= 0 && m.materials[p.material].name == material) return &p;
+  return nullptr;
+}
+
+// The edges of a triangle list that only one triangle has: the outline of
+// the area with its holes and windows.
+size_t OutlineEdges(const std::vector<Point>& triangles) {
+  std::map<std::pair<Point, Point>, int> uses;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    for (int k = 0; k < 3; k++) {
+      Point a = triangles[t + k], b = triangles[t + (k + 1) % 3];
+      if (b < a) std::swap(a, b);
+      uses[{a, b}]++;
+    }
+  size_t n = 0;
+  for (const auto& [edge, count] : uses) n += count == 1;
+  return n;
+}
+
+// Whether the point lies inside one of the triangles, all in a plane y = const
+// of the node's frame.
+bool InsideArea(const std::vector<Point>& triangles, double x, double z) {
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const Point &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
+    double d = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]);
+    if (d == 0) continue;
+    double u = ((x - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (z - a[2])) / d;
+    double v = ((b[0] - a[0]) * (z - a[2]) - (x - a[0]) * (b[2] - a[2])) / d;
+    if (u >= 0 && v >= 0 && u + v <= 1) return true;
+  }
+  return false;
+}
+
+double Dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// With a board caliper every panel carries the band of its cut edges, in a
+// material of its own: two triangles for each edge of its outline, holes
+// included, but its creases, each facing away from the board. At caliper 0
+// there is no band and the faces are the same.
+TEST_P(ModelExportTest, BoardsCarryTheBandOfTheirCutEdges) {
+  const std::string doc = (fs::path(VL_EXAMPLES_DIR) / GetParam().file).string();
+  ASSERT_EQ(Fold({doc, "--viewer-png", Out("board.png"), "--export", Out("board.glb")}), 0);
+  ASSERT_EQ(Fold({doc, "--caliper", "0", "--viewer-png", Out("thin.png"), "--export", Out("thin.glb")}), 0);
+  const tinygltf::Model board = Load(Out("board.glb")), thin = Load(Out("thin.glb"));
+  ASSERT_EQ(board.nodes.size(), GetParam().panels);
+  ASSERT_EQ(thin.nodes.size(), board.nodes.size());
+  for (const tinygltf::Material& material : thin.materials) EXPECT_NE(material.name, "Board edges");
+  size_t bands = 0;
+  for (size_t i = 0; i < board.nodes.size(); i++) {
+    const tinygltf::Mesh& mesh = board.meshes.at(board.nodes[i].mesh);
+    const tinygltf::Mesh& flat = thin.meshes.at(thin.nodes[i].mesh);
+    ASSERT_EQ(flat.primitives.size(), 2u) << "node " << i;
+    for (const char* face : {"Printed side", "Board"})
+      EXPECT_EQ(Vectors(board, *PrimitiveOf(board, mesh, face), "POSITION").size(),
+                Vectors(thin, *PrimitiveOf(thin, flat, face), "POSITION").size())
+          << "node " << i << " " << face;
+    const std::vector<Point> area = Vectors(board, *PrimitiveOf(board, mesh, "Printed side"), "POSITION");
+    const Point up = Vectors(board, *PrimitiveOf(board, mesh, "Printed side"), "NORMAL").at(0);
+    const size_t creases = board.nodes[i].children.size() + (i == 0 ? 0 : 1);
+    const tinygltf::Primitive* band = PrimitiveOf(board, mesh, "Board edges");
+    const size_t corners = band ? Vectors(board, *band, "POSITION").size() : 0;
+    EXPECT_EQ(corners, 6 * (OutlineEdges(area) - creases)) << "node " << i;
+    if (!band) continue;
+    bands++;
+    const std::vector<Point> p = Vectors(board, *band, "POSITION"), n = Vectors(board, *band, "NORMAL");
+    for (size_t k = 0; k < p.size(); k++) {
+      EXPECT_NEAR(Dot(n[k], n[k]), 1.0, 1e-6) << "node " << i;
+      EXPECT_NEAR(Dot(n[k], up), 0.0, 1e-6) << "node " << i;
+    }
+    // A tenth of a millimetre from the middle of each band triangle: out
+    // along its normal lies outside the panel, back against it inside.
+    for (size_t t = 0; t + 2 < p.size(); t += 3) {
+      Point mid = {(p[t][0] + p[t + 1][0] + p[t + 2][0]) / 3, 0, (p[t][2] + p[t + 1][2] + p[t + 2][2]) / 3};
+      const Point& normal = n[t];
+      EXPECT_FALSE(InsideArea(area, mid[0] + 1e-4 * normal[0], mid[2] + 1e-4 * normal[2])) << "node " << i;
+      EXPECT_TRUE(InsideArea(area, mid[0] - 1e-4 * normal[0], mid[2] - 1e-4 * normal[2])) << "node " << i;
+    }
+    const tinygltf::Material& material = board.materials[band->material];
+    EXPECT_EQ(material.pbrMetallicRoughness.metallicFactor, 0.0);
+    EXPECT_NEAR(material.pbrMetallicRoughness.roughnessFactor, 0.8, 1e-9);
+    EXPECT_LT(material.pbrMetallicRoughness.baseColorTexture.index, 0);
+    EXPECT_EQ(band->attributes.count("TEXCOORD_0"), 0u);
+  }
+  EXPECT_GT(bands, 0u);
+  EXPECT_EQ(Validate({Out("board.glb")}), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedExamples, ModelExportTest,
                          ::testing::Values(Carton{"tray.svg", 9}, Carton{"cube-net.svg", 13},
                                            Carton{"tuck-end-box.svg", 13}),
@@ -208,8 +308,9 @@ INSTANTIATE_TEST_SUITE_P(ShippedExamples, ModelExportTest,
                          });
 
 // The OBJ of the same fold is the glTF model's rest pose: a panel's two
-// faces as two meshes, the same triangles, each corner with its texture
-// coordinate, the printed faces' corners where the glTF nodes put them.
+// faces and its cut edges as meshes of their own, the same triangles, each
+// corner with its texture coordinate, the printed faces' corners where the
+// glTF nodes put them.
 TEST_P(ModelExportTest, TheObjIsTheCartonTheViewerShows) {
   const fs::path doc = fs::path(VL_EXAMPLES_DIR) / GetParam().file;
   for (const char* name : {"carton.glb", "carton.obj"})
@@ -217,15 +318,20 @@ TEST_P(ModelExportTest, TheObjIsTheCartonTheViewerShows) {
   EXPECT_TRUE(fs::is_regular_file(Out("carton.mtl")));
   EXPECT_TRUE(fs::is_regular_file(Out("carton.png")));
   tinygltf::Model m = Load(Out("carton.glb"));
-  size_t gltfTriangles = 0;
+  size_t gltfTriangles = 0, gltfPrimitives = 0;
   for (const tinygltf::Mesh& mesh : m.meshes)
-    for (const tinygltf::Primitive& p : mesh.primitives) gltfTriangles += m.accessors[p.attributes.at("POSITION")].count / 3;
+    for (const tinygltf::Primitive& p : mesh.primitives) {
+      gltfTriangles += m.accessors[p.attributes.at("POSITION")].count / 3;
+      gltfPrimitives++;
+    }
+  // The printed side, the back and the cut edges of every panel.
+  EXPECT_GT(gltfPrimitives, 2 * GetParam().panels);
   auto corners = WorldCorners(m, {});
 
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(Out("carton.obj"), 0);
   ASSERT_TRUE(scene) << importer.GetErrorString();
-  EXPECT_EQ(scene->mNumMeshes, 2 * GetParam().panels);
+  EXPECT_EQ(scene->mNumMeshes, gltfPrimitives);
   size_t faces = 0, matched = 0, printed = 0;
   for (unsigned i = 0; i < scene->mNumMeshes; i++) {
     const aiMesh* mesh = scene->mMeshes[i];
@@ -253,6 +359,38 @@ TEST_P(ModelExportTest, TheObjIsTheCartonTheViewerShows) {
   EXPECT_EQ(faces, gltfTriangles);
   EXPECT_GT(printed, 0u);
   EXPECT_EQ(matched, printed);
+}
+
+// The model stands on its base: the base's printed face at y = 0 and every
+// folded panel above it, for a tray and for a box standing on its end. A
+// flap that closes parallel to the base lies beyond it by whole boards, on
+// either side.
+TEST_F(FoldTest, TheFoldedCartonStandsOnItsBase) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> options;
+  } cases[] = {{"tray.svg", {}}, {"tuck-end-box.svg", {"--base", "195,190"}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {(fs::path(VL_EXAMPLES_DIR) / c.file).string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    for (const char* more : {"--viewer-png", "viewer.png", "--export", "carton.glb"})
+      args.push_back(std::string(more).find('.') != std::string::npos ? Out(more) : more);
+    ASSERT_EQ(Fold(args), 0) << c.file;
+    tinygltf::Model m = Load(Out("carton.glb"));
+    auto corners = WorldCorners(m, {});
+    ASSERT_GT(corners.size(), 1u) << c.file;
+    for (const Point& p : corners[0]) EXPECT_NEAR(p[1], 0.0, 1e-7) << c.file;
+    for (size_t i = 1; i < corners.size(); i++) {
+      double low = 1e300, high = -1e300;
+      for (const Point& p : corners[i]) low = std::fmin(low, p[1]), high = std::fmax(high, p[1]);
+      if (high - low < 1e-7) {
+        EXPECT_GE(low, -kCreaseSlack) << c.file << " node " << i;
+        continue;
+      }
+      EXPECT_GE(low, -1e-7) << c.file << " node " << i;
+      EXPECT_GT(high, 0.001) << c.file << " node " << i;
+    }
+  }
 }
 
 TEST_F(FoldTest, AJsonModelHasItsBufferAndTextureBesideIt) {

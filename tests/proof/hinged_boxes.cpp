@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   std::string glb = HingedBoxes();
   // Navy blue: a background that neither box's colour is near; the palette's
   // first viewpoint (preset 9) on the flat first pose.
-  ProofPage page = {"Hinged <boxes> & flap", {0.0f, 0.0f, 0.5f, 1.0f}, 9, 0.0};
+  ProofPage page = {"Hinged <boxes> & flap", {0.0f, 0.0f, 0.5f, 1.0f}, 9, 0.0, 1.0};
   VLErr rc = WriteProofPage(argv[1], glb, page);
   if (rc != kNoErr) {
     std::fprintf(stderr, "hinged_boxes: the page was not written (%08x)\n", (unsigned)rc);

@@ -33,7 +33,7 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-const ProofPage kPage = {"Tray", {0.2f, 0.4f, 0.6f, 1.0f}, 9, 0.0};
+const ProofPage kPage = {"Tray", {0.2f, 0.4f, 0.6f, 1.0f}, 9, 0.0, 1.0};
 
 TEST(ProofPage, ModelComesBackByteForByte) {
   // Every length modulo 3, and bytes that base64 maps to its last digits.
