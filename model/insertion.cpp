@@ -10,6 +10,7 @@
 #include "model/geometry.h"
 #include "model/model_records.h"
 #include "model/segment_index.h"
+#include "model/segment_list_index.h"
 #include "shell/parameter_blocks.h"
 #include "shell/plugin_codes.h"
 
@@ -491,6 +492,9 @@ VLErr InsertSegment(BaseSeg* seg, BaseSeg** segments, BaseVertex** vertices) {
   SegmentIndex* index = ListWalkBuild() ? nullptr : SegmentIndexOf(segments);
   Insertion ins = {segments, vertices, nullptr, nullptr, nullptr, nullptr, 0, index};
   if (index) BeginCandidates(index);
+  BaseSeg** const working[] = {&ins.pending, &ins.split, &ins.done};
+  if (!ListWalkBuild())
+    for (BaseSeg** list : working) WatchSegmentList(list);
   VLErr rc = FillPending(&ins, seg);
   if (!rc) {
     // Two straight segments cross once; a retest split beyond this bound only
@@ -534,6 +538,7 @@ VLErr InsertSegment(BaseSeg* seg, BaseSeg** segments, BaseVertex** vertices) {
     }
   }
   if (rc && index) ForgetSegmentIndex();
+  for (BaseSeg** list : working) StopWatchingSegmentList(list);
   return rc;
 }
 

@@ -8,6 +8,7 @@
 #include "model/build_walk.h"
 #include "model/geometry.h"
 #include "model/segment_index.h"
+#include "model/segment_list_index.h"
 #include "model/vertex_index.h"
 #include "shell/plugin_codes.h"
 #include "shell/suites.h"
@@ -184,11 +185,13 @@ VLErr NewSegment(BaseVertex* start, BaseVertex* end, double startCtrlX, double s
 
 VLErr AddSegmentUnique(BaseSeg** list, BaseSeg* seg) {
   if (!seg) return kMissingDataErr;
-  for (BaseSeg* p = *list; p; p = p->next) {
-    if (SegmentsEqual(p, seg)) {
-      FreeSegment(seg);
-      return kNoErr;
-    }
+  BaseSeg* listed = nullptr;
+  bool indexed = !ListWalkBuild() && FindEqualSegment(list, seg, &listed);
+  for (BaseSeg* p = indexed ? nullptr : *list; p && !listed; p = p->next)
+    if (SegmentsEqual(p, seg)) listed = p;
+  if (listed) {
+    FreeSegment(seg);
+    return kNoErr;
   }
   PushSegment(list, seg);
   return kNoErr;
@@ -199,9 +202,11 @@ void PushSegment(BaseSeg** list, BaseSeg* seg) {
   seg->next = *list;
   if (*list) (*list)->prev = seg;
   *list = seg;
+  NoteSegmentPushed(list, seg);
 }
 
 void UnlinkSegment(BaseSeg** list, BaseSeg* seg) {
+  NoteSegmentUnlinked(list, seg);
   if (seg->prev)
     seg->prev->next = seg->next;
   else if (*list == seg)

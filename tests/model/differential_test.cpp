@@ -285,6 +285,24 @@ TEST(DifferentialBuild, ExamplesAndBenchmarkLayoutsBuildTheSameBothWays) {
   for (const Soup& soup : layouts) EXPECT_EQ(Difference(soup), "") << Described(soup);
 }
 
+// Long insertions keep long working lists: a crease drawn twice (the second
+// time backwards) over a row of short cuts, across a comb of cuts, in a frame.
+TEST(DifferentialBuild, LongLinesOverRowsOfPiecesBuildTheSameBothWays) {
+  Soup soup{false, true, {150, 20}, 0, {}};
+  auto add = [&soup](vlrig::Point a, vlrig::Point b, int32_t kind) { soup.segments.push_back(vlrig::Line(a, b, kind)); };
+  add({-10, -40}, {310, -40}, kCutSeg);
+  add({310, -40}, {310, 40}, kCutSeg);
+  add({310, 40}, {-10, 40}, kCutSeg);
+  add({-10, 40}, {-10, -40}, kCutSeg);
+  for (int i = 0; i < 30; i++) {
+    add({10.0 * i, 0}, {10.0 * i + 6, 0}, kCutSeg);
+    add({10.0 * i + 3, -40}, {10.0 * i + 3.004, 40}, kCutSeg);
+  }
+  add({0, 0}, {300, 0}, kCreaseSeg);
+  add({300, 0.005}, {0, -0.005}, kCreaseSeg);
+  EXPECT_EQ(Difference(soup), "");
+}
+
 // The index is what makes the build near-linear: on a sheet of cartons it
 // tests a small share of the pairs that the list walk tests.
 TEST(DifferentialBuild, TheIndexTestsFewPairsOnASheet) {

@@ -1,9 +1,13 @@
 // The geometric primitives and their tolerances.
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "model/collect_dieline.h"
+#include "model/build_walk.h"
 #include "model/geometry.h"
 #include "model/insertion.h"
+#include "model/segment_list_index.h"
 #include "model/topology.h"
 #include "model_fixture.h"
 
@@ -116,6 +120,93 @@ TEST_F(SegmentPrimitivesTest, SegmentsEqualInEitherDirection) {
   b->startCtrlX = 3;  // same ends, other handles
   EXPECT_FALSE(SegmentsEqual(a, b));
 }
+
+// AddSegmentUnique on a long list that an insertion watches (hashed by the
+// segments' starts) and on a plain list: the same segments are dropped as
+// equal to a listed one, in either walk of the build.
+struct UniqueCase {
+  const char* name;
+  double x0, y0, x1, y1;
+  double ctrlX, ctrlY;  // start control point; NaN: on the start
+  bool dropped;
+};
+
+class UniqueSegmentTest : public SegmentPrimitivesTest,
+                          public ::testing::WithParamInterface<std::tuple<UniqueCase, BuildWalk>> {
+ protected:
+  void TearDown() override {
+    StopWatchingSegmentList(&list_);
+    while (BaseSeg* g = list_) {
+      UnlinkSegment(&list_, g);
+      PushSegment(&model_->segments, g);
+    }
+    for (BaseVertex* v : vertices_) FreeVertex(v);
+    SetBuildWalk(kIndexedWalk);
+    SegmentPrimitivesTest::TearDown();
+  }
+  // Its own vertices, merged with no other, so that the ends stay where given.
+  BaseSeg* Unlisted(double x0, double y0, double x1, double y1, double ctrlX = NAN, double ctrlY = NAN) {
+    BaseVertex *a = nullptr, *b = nullptr;
+    EXPECT_EQ(NewVertex(x0, y0, &a), kNoErr);
+    EXPECT_EQ(NewVertex(x1, y1, &b), kNoErr);
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    BaseSeg* g = nullptr;
+    EXPECT_EQ(NewSegment(a, b, std::isnan(ctrlX) ? x0 : ctrlX, std::isnan(ctrlY) ? y0 : ctrlY, x1, y1, kCutSeg, &g),
+              kNoErr);
+    return g;
+  }
+  int Length() const {
+    int n = 0;
+    for (const BaseSeg* g = list_; g; g = g->next) n++;
+    return n;
+  }
+  BaseSeg* list_ = nullptr;
+  std::vector<BaseVertex*> vertices_;
+};
+
+TEST_P(UniqueSegmentTest, DropsOnlySegmentsEqualToAListedOne) {
+  const UniqueCase& c = std::get<0>(GetParam());
+  SetBuildWalk(std::get<1>(GetParam()));
+  WatchSegmentList(&list_);
+  // Starts a little short of a cell corner, so that coinciding starts and
+  // ends lie in the neighbouring cells.
+  BaseSeg* listed[40];
+  for (int i = 0; i < 40; i++) {
+    listed[i] = Unlisted(10 * i + 0.996, 0.996, 10 * i + 5, 7.996);
+    ASSERT_EQ(AddSegmentUnique(&list_, listed[i]), kNoErr);
+  }
+  // One leaves the list for good, one leaves it and comes back at the head.
+  UnlinkSegment(&list_, listed[20]);
+  FreeSegment(listed[20]);
+  UnlinkSegment(&list_, listed[30]);
+  PushSegment(&list_, listed[30]);
+  ASSERT_EQ(Length(), 39);
+
+  BaseSeg* probe = Unlisted(c.x0, c.y0, c.x1, c.y1, c.ctrlX, c.ctrlY);
+  ASSERT_EQ(AddSegmentUnique(&list_, probe), kNoErr);
+  EXPECT_EQ(Length(), c.dropped ? 39 : 40);
+  EXPECT_EQ(list_ == probe, !c.dropped);
+  EXPECT_EQ(list_ == listed[30], c.dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, UniqueSegmentTest,
+    ::testing::Combine(
+        ::testing::Values(UniqueCase{"Same", 70.996, 0.996, 75, 7.996, NAN, NAN, true},
+                          UniqueCase{"NewestListed", 390.996, 0.996, 395, 7.996, NAN, NAN, true},
+                          UniqueCase{"OldestListed", 0.996, 0.996, 5, 7.996, NAN, NAN, true},
+                          // 0.008 off at both ends, each in the cell beyond the listed end's.
+                          UniqueCase{"ShiftedIntoTheNextCells", 71.004, 1.004, 75.008, 8.004, NAN, NAN, true},
+                          UniqueCase{"ReversedAndShifted", 75.008, 8.004, 71.004, 1.004, NAN, NAN, true},
+                          UniqueCase{"BeyondTheCoincidence", 71.007, 0.996, 75, 7.996, NAN, NAN, false},
+                          UniqueCase{"OtherHandles", 70.996, 0.996, 75, 7.996, 72, 3, false},
+                          UniqueCase{"TwinOfOneThatLeft", 200.996, 0.996, 205, 7.996, NAN, NAN, false},
+                          UniqueCase{"TwinOfOneThatCameBack", 305, 7.996, 300.996, 0.996, NAN, NAN, true}),
+        ::testing::Values(kIndexedWalk, kListWalk)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == kListWalk ? "Scanned" : "Hashed");
+    });
 
 struct OnSegmentCase {
   double x0, y0, x1, y1, px, py;
