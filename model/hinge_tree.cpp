@@ -2,10 +2,13 @@
 //
 // The tree walks re-enter panels many times on large layouts (every time a
 // shorter crease chain reaches a panel, its whole subtree is walked again), so
-// both run on a hinge index made once per walk: for every panel the creases
-// of its boundary and of its inner contours with the plane across each, and
-// the depths, marks and orders in dense arrays. An explicit stack replaces the
-// recursion and visits in exactly its order.
+// both run on a hinge index: for every panel the creases of its boundary and
+// of its inner contours with the plane across each, and the depths, marks and
+// orders in dense arrays. An explicit stack replaces the recursion and visits
+// in exactly its order. The hinge walk's index is kept for the order
+// collection that follows it, so that the boundaries are walked once a build;
+// the list walk build makes one for each, the reference that the kept one
+// must agree with.
 #include "model/hinge_tree.h"
 
 #include <algorithm>
@@ -102,6 +105,7 @@ struct HingeIndex {
   uint8_t* mark;
   PointerIndex* planeLookup;
   PointerIndex* creaseLookup;
+  void* work;  // planeCount + 1 walk frames, or the breadth-first queue in their place
 };
 
 struct WalkFrame {
@@ -110,6 +114,15 @@ struct WalkFrame {
   int32_t next;
   const BaseSeg* via;  // the crease the panel was reached across
 };
+
+// The last hinge walk's index, and the model and planes it was made of.
+struct KeptHinges {
+  HingeIndex index;
+  int64_t modelSerial, planeSerial;
+  int32_t held;
+};
+
+KeptHinges gKept;
 
 bool ByPointer(const PointerIndex& a, const PointerIndex& b) {
   return std::less<const void*>()(a.pointer, b.pointer);
@@ -134,6 +147,7 @@ void FreeHingeIndex(HingeIndex* index) {
   std::free(index->mark);
   std::free(index->planeLookup);
   std::free(index->creaseLookup);
+  std::free(index->work);
   std::memset(index, 0, sizeof *index);
 }
 
@@ -192,7 +206,8 @@ VLErr MakeHingeIndex(const ModelState* model, HingeIndex* index) {
       !AllocateArray(&index->contoursAt, planes) || !AllocateArray(&index->depth, planes) ||
       !AllocateArray(&index->mark, planes) || !AllocateArray(&index->planeLookup, planes) ||
       !AllocateArray(&index->folds, creases) || !AllocateArray(&index->order, creases) ||
-      !AllocateArray(&index->automatic, creases) || !AllocateArray(&index->creaseLookup, creases))
+      !AllocateArray(&index->automatic, creases) || !AllocateArray(&index->creaseLookup, creases) ||
+      !(index->work = std::malloc(sizeof(WalkFrame) * ((size_t)planes + 1))))
     return kOutOfMemoryErr;
 
   int32_t i = 0;
@@ -338,31 +353,44 @@ void WalkBreadthFirst(HingeIndex* index, int32_t* queue, int32_t start, int32_t 
   }
 }
 
+// The kept index when it was made of the model's present planes; the list
+// walk build never keeps one.
+HingeIndex* KeptHingeIndex() {
+  if (!gKept.held || ListWalkBuild() || gKept.modelSerial != ModelSerial() || gKept.planeSerial != PlaneSerial())
+    return nullptr;
+  return &gKept.index;
+}
+
 }  // namespace
+
+void ForgetKeptHinges() {
+  if (gKept.held) FreeHingeIndex(&gKept.index);
+  gKept.held = 0;
+}
 
 VLErr WalkHinges(Plane* p, BaseSeg* g, int32_t depth) {
   ModelState* model = gModelState;
   if (!p || !model) return kNoErr;
+  ForgetKeptHinges();
   HingeIndex index;
   VLErr rc = MakeHingeIndex(model, &index);
-  const bool depthFirst = ListWalkBuild();
-  void* work = nullptr;
-  if (!rc) {
-    size_t each = depthFirst ? sizeof(WalkFrame) : sizeof(int32_t);
-    if (!(work = std::malloc(each * (size_t)(index.planeCount + 1)))) rc = kOutOfMemoryErr;
-  }
   if (!rc) {
     int32_t start = PlaneIndex(&index, p);
     int32_t crease = g ? Lookup(index.creaseLookup, index.creaseCount, g) : kNone;
-    if (depthFirst)
-      WalkDepthFirst(&index, (WalkFrame*)work, start, PanelOf(&index, p), crease, g, depth);
+    if (ListWalkBuild())
+      WalkDepthFirst(&index, (WalkFrame*)index.work, start, PanelOf(&index, p), crease, g, depth);
     else
-      WalkBreadthFirst(&index, (int32_t*)work, start, PanelOf(&index, p), crease, depth);
+      WalkBreadthFirst(&index, (int32_t*)index.work, start, PanelOf(&index, p), crease, depth);
     StoreHingeWalk(&index);
   }
-  std::free(work);
-  FreeHingeIndex(&index);
-  return rc;
+  if (rc || ListWalkBuild()) {
+    FreeHingeIndex(&index);
+    return rc;
+  }
+  // Marking unreached panels state 8 afterwards changes nothing the
+  // collection reads: they have no depth, so it never walks on from them.
+  gKept = {index, ModelSerial(), PlaneSerial(), 1};
+  return kNoErr;
 }
 
 VLErr BuildHingeTree() {
@@ -384,35 +412,39 @@ VLErr BuildHingeTree() {
 VLErr CollectOrders(Plane* p, BaseSeg* g) {
   ModelState* model = gModelState;
   if (!p || !model) return kMissingDataErr;
-  HingeIndex index;
-  VLErr rc = MakeHingeIndex(model, &index);
-  WalkFrame* stack = nullptr;
-  if (!rc && !(stack = (WalkFrame*)std::malloc(sizeof(WalkFrame) * (index.planeCount + 1))))
-    rc = kOutOfMemoryErr;
+  HingeIndex own;
+  HingeIndex* index = KeptHingeIndex();
+  VLErr rc = kNoErr;
+  if (index) {
+    std::memset(index->mark, 0, (size_t)index->planeCount);
+  } else {
+    index = &own;
+    rc = MakeHingeIndex(model, index);
+  }
+  WalkFrame* stack = (WalkFrame*)index->work;
   bool expand = false;
   int32_t start = kNone;
   if (!rc) {
-    start = PanelOf(&index, p);
-    rc = ArriveForOrders(&index, PlaneIndex(&index, p), start,
-                         g ? Lookup(index.creaseLookup, index.creaseCount, g) : kNone, 0, &expand);
+    start = PanelOf(index, p);
+    rc = ArriveForOrders(index, PlaneIndex(index, p), start,
+                         g ? Lookup(index->creaseLookup, index->creaseCount, g) : kNone, 0, &expand);
   }
   int32_t top = 0;
-  if (!rc && expand) stack[top++] = {start, 0, index.first[start], g};
+  if (!rc && expand) stack[top++] = {start, 0, index->first[start], g};
   while (!rc && top > 0) {
     WalkFrame& frame = stack[top - 1];
-    if (frame.next == index.first[frame.panel + 1]) {
+    if (frame.next == index->first[frame.panel + 1]) {
       top--;
       continue;
     }
-    bool onBoundary = frame.next < index.contoursAt[frame.panel];
-    const HingeEntry& e = index.entries[frame.next++];
+    bool onBoundary = frame.next < index->contoursAt[frame.panel];
+    const HingeEntry& e = index->entries[frame.next++];
     if (e.panel == kContourMark || (onBoundary && e.seg == frame.via)) continue;
     int32_t counter = frame.depth + 1;
-    rc = ArriveForOrders(&index, e.plane, e.panel, e.crease, counter, &expand);
-    if (!rc && expand) stack[top++] = {e.panel, counter, index.first[e.panel], e.seg};
+    rc = ArriveForOrders(index, e.plane, e.panel, e.crease, counter, &expand);
+    if (!rc && expand) stack[top++] = {e.panel, counter, index->first[e.panel], e.seg};
   }
-  std::free(stack);
-  FreeHingeIndex(&index);
+  if (index == &own) FreeHingeIndex(&own);
   return rc;
 }
 
@@ -420,6 +452,7 @@ VLErr CollectFoldOrders() {
   ModelState* model = gModelState;
   if (!model) return kMissingDataErr;
   VLErr rc = CollectOrders(model->basePlane, nullptr);
+  ForgetKeptHinges();
   if (rc) return rc;
   std::sort(model->orderList + 1, model->orderList + 1 + model->orderCount);
   model->orderList[model->orderCount + 1] = kNeverFoldOrder;

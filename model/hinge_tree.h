@@ -25,6 +25,8 @@ VLErr BuildHingeTree();
 // walk build walks depth first, re-entering a panel whenever a shorter chain
 // reaches it. Depths, marks and the tree creases' orders agree.
 VLErr WalkHinges(Plane* p, BaseSeg* g, int32_t depth);
+// Frees what the last WalkHinges kept for the order collection after it.
+void ForgetKeptHinges();
 // Build step 13: the distinct fold orders of the tree's creases, ascending.
 VLErr CollectFoldOrders();
 // Adds the orders of the creases that lead from each panel one level deeper,

@@ -303,6 +303,33 @@ TEST(DifferentialBuild, LongLinesOverRowsOfPiecesBuildTheSameBothWays) {
   EXPECT_EQ(Difference(soup), "");
 }
 
+// A strip of 1 172 panels with the base 871 panels from its left end: the
+// automatic orders of the left arm (999 down to 129) and the manual orders
+// (-127 to 127 in turn) of the right one are more than the order list holds,
+// so which of them it keeps follows the order in which the collection meets
+// the creases.
+TEST(DifferentialBuild, AFullOrderListBuildsTheSameBothWays) {
+  const int panels = 1172, base = 871;
+  const double w = 10, h = 40;
+  Soup soup{false, true, {base * w + w / 2, h / 2}, 0, {}};
+  soup.segments.push_back(vlrig::Line({0, 0}, {panels * w, 0}, kCutSeg));
+  soup.segments.push_back(vlrig::Line({panels * w, 0}, {panels * w, h}, kCutSeg));
+  soup.segments.push_back(vlrig::Line({panels * w, h}, {0, h}, kCutSeg));
+  soup.segments.push_back(vlrig::Line({0, h}, {0, 0}, kCutSeg));
+  for (int k = 1; k < panels; k++) {
+    vlrig::Segment crease = vlrig::Line({k * w, 0}, {k * w, h}, kCreaseSeg);
+    if (k > base) crease.order = (k - base) % 255 - 127;
+    soup.segments.push_back(crease);
+  }
+  {
+    vlrig::ModelRig rig;
+    ASSERT_EQ(rig.Add(soup.segments), kNoErr);
+    ASSERT_EQ(rig.Build(soup.base.x, soup.base.y), kNoErr);
+    ASSERT_EQ(rig.Model()->orderCount, kMaxFoldOrders);
+  }
+  EXPECT_EQ(Difference(soup), "");
+}
+
 // The index is what makes the build near-linear: on a sheet of cartons it
 // tests a small share of the pairs that the list walk tests.
 TEST(DifferentialBuild, TheIndexTestsFewPairsOnASheet) {
