@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document.h"
+#include "text_art.h"
 
 namespace vlhost {
 
@@ -342,7 +343,8 @@ Rect Document::BoundsOf(const Art* a, bool stroked, bool visibleOnly) const {
     case ArtType::CompoundPath:
       for (const Art* c = a->first_; c;) {
         bool skip = visibleOnly && (c->attrs_ & kArtHidden);
-        if (!skip && (c->type_ == ArtType::Path || c->type_ == ArtType::Raster)) r.Add(BoundsOf(c, stroked, visibleOnly));
+        if (!skip && (c->type_ == ArtType::Path || c->type_ == ArtType::Raster || c->type_ == ArtType::Foreign))
+          r.Add(BoundsOf(c, stroked, visibleOnly));
         c = skip ? NextAfterMembers(c, a) : NextInTree(c, a);
       }
       break;
@@ -353,7 +355,9 @@ Rect Document::BoundsOf(const Art* a, bool stroked, bool visibleOnly) const {
         for (Point p : {Point{0, 0}, Point{w, 0}, Point{0, -h}, Point{w, -h}}) r.Add(m.Apply(p));
       break;
     }
-    case ArtType::Foreign: break;  // unmodelled: no known extent
+    case ArtType::Foreign:  // of kept elements only text has a known extent
+      if (a->text_) r = TextArtBounds(*a->text_, a->foreignMatrix_, stroked);
+      break;
   }
   return r;
 }

@@ -260,8 +260,9 @@ class Document {
   VLErr SetUserAttrs(Art* a, uint32_t mask, uint32_t value);
   void SetArtId(Art* a, std::string id) { a->id_ = std::move(id); }
   void SetArtClass(Art* a, std::string cls) { a->class_ = std::move(cls); }
-  // Geometric bounds, or with `stroked` the area the stroke paints too. Hidden
-  // members count unless `visibleOnly`.
+  // Geometric bounds (of a kept text, its line boxes and ink), or with
+  // `stroked` the area the stroke paints too. Hidden members count unless
+  // `visibleOnly`.
   Rect Bounds(const Art* a, bool stroked, bool visibleOnly = false) const;
   // Transforms art and its members by m (anchors, raster matrices, kept elements).
   VLErr TransformArt(Art* a, const Matrix& m, bool scaleStrokes);

@@ -179,6 +179,7 @@ class Reader {
   void MakeImage(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& s);
   Art* MakeForeign(pugi::xml_node el, Art* parent, const Matrix& ctm);
   void MakeText(pugi::xml_node el, Art* parent, const Matrix& ctm, const Matrix& m, const ComputedStyle& s);
+  bool FlowShapeOf(std::string_view id, FlowShape* out);
   bool Length(pugi::xml_node el, const char* attr, double percentOf, double dflt, double* v);
   Point Map(const Matrix& m, Point p) {
     Point q = m.Apply(p);
@@ -647,6 +648,33 @@ Art* Reader::MakeForeign(pugi::xml_node el, Art* parent, const Matrix& ctm) {
   return a;
 }
 
+// The bounding box of the shape with this id, through its own transform, in
+// the user space it is in: where a text that flows into it wraps.
+bool Reader::FlowShapeOf(std::string_view id, FlowShape* out) {
+  auto it = ids_.find(std::string(id));
+  if (it == ids_.end()) return false;
+  pugi::xml_node shape = it->second;
+  std::string_view name = LocalName(shape.name());
+  std::vector<Subpath> sp;
+  if (name == "path") sp = ParsePathData(shape.attribute("d").as_string("")).subpaths;
+  else if (name == "rect" || name == "circle" || name == "ellipse" || name == "polygon" || name == "polyline") {
+    if (!ShapeSubpaths(shape, name, &sp)) return false;
+  } else {
+    return false;
+  }
+  Matrix t = ParseTransform(shape, "transform", true);
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const Subpath& p : sp)
+    for (const Segment& s : p.segs)
+      for (Point q : {s.p, s.in, s.out}) {
+        q = t.Apply(q);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+      }
+  if (!(x1 > x0 && y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return false;
+  *out = {x0, y0, x1 - x0, y1 - y0, name == "rect" && t.b == 0 && t.c == 0, std::string(name)};
+  return true;
+}
+
 // A text element stays kept as it was read and carries what it draws.
 void Reader::MakeText(pugi::xml_node el, Art* parent, const Matrix& ctm, const Matrix& m, const ComputedStyle& s) {
   Art* a = MakeForeign(el, parent, ctm);
@@ -665,6 +693,7 @@ void Reader::MakeText(pugi::xml_node el, Art* parent, const Matrix& ctm, const M
     if (!below.empty()) chain.insert(chain.end(), below.begin() + 1, below.end());
     return sheet_.Match(chain);
   };
+  source.shape = [this](std::string_view id, FlowShape* out) { return FlowShapeOf(id, out); };
   source.warn = [this, el](const std::string& why) { Warn(el, why); };
   source.warnedFamilies = &warnedFamilies_;
   std::shared_ptr<const TextArt> text = ReadTextArt(source);

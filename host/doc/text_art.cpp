@@ -1,7 +1,8 @@
-// Reading text elements into text records and drawing them with Pango over
-// Cairo; see text_art.h.
+// Reading text elements into text records, laying them out with Pango and
+// drawing them over Cairo; see text_art.h.
 #include "text_art.h"
 
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -54,8 +55,21 @@ std::vector<std::string> Families(std::string_view list) {
   return out;
 }
 
-const std::vector<std::string_view> kFontProperties = {"font-family", "font-size",   "font-weight",    "font-style",
-                                                       "text-anchor", "text-align", "letter-spacing"};
+// Inherited text properties, which an ancestor passes on to its text.
+const std::vector<std::string_view> kFontProperties = {
+    "font",        "font-family", "font-size",      "font-weight", "font-style",      "text-anchor",
+    "text-align",  "letter-spacing", "line-height", "text-decoration", "text-decoration-line", "white-space"};
+// Properties of a text or span alone.
+const std::vector<std::string_view> kOwnTextProperties = {"baseline-shift", "shape-inside", "shape-padding",
+                                                          "inline-size"};
+
+// The last value of a property among the declarations, or null.
+const std::string* LastValue(const Declarations& decls, std::string_view name) {
+  const std::string* v = nullptr;
+  for (const auto& [n, value] : decls)
+    if (n == name) v = &value;
+  return v;
+}
 
 // A length for font-size or letter-spacing: user units, absolute units,
 // em of the current size, % of `percentOf`.
@@ -73,6 +87,44 @@ bool FontLength(std::string_view v, double em, double percentOf, double* out) {
   return ParseLength(v, percentOf, out, &error) && std::isfinite(*out);
 }
 
+// "italic bold 12px/1.5 'DejaVu Sans', serif" → its longhands, those it
+// leaves out set back to normal as CSS does; false when it names no size and
+// family (system fonts among them), which leaves the font as it was.
+bool ExpandFontShorthand(std::string_view v, Declarations* out) {
+  std::string style = "normal", weight = "normal", size, lineHeight = "normal";
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < v.size() && std::isspace((unsigned char)v[i])) ++i;
+  };
+  auto word = [&] {
+    skipBlanks();
+    size_t start = i;
+    while (i < v.size() && !std::isspace((unsigned char)v[i]) && v[i] != '/') ++i;
+    return Lower(v.substr(start, i - start));
+  };
+  while (size.empty()) {
+    std::string w = word();
+    if (w.empty()) return false;
+    bool number = std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit((unsigned char)c); });
+    if (w == "italic" || w == "oblique") style = w;
+    else if (w == "bold" || w == "bolder" || w == "lighter" || number) weight = w;
+    else if (!std::isdigit((unsigned char)w[0]) && w[0] != '.' && w.find("small") == std::string::npos &&
+             w.find("large") == std::string::npos && w != "medium")
+      continue;  // normal, small-caps, condensed and the like
+    else size = w;
+  }
+  skipBlanks();
+  if (i < v.size() && v[i] == '/') {
+    ++i;
+    lineHeight = word();
+  }
+  std::string_view family = Trim(v.substr(i));
+  if (family.empty()) return false;
+  *out = {{"font-style", style}, {"font-weight", weight}, {"font-size", size}, {"line-height", lineHeight},
+          {"font-family", std::string(family)}};
+  return true;
+}
+
 // Applies the font properties among `decls` in order; others are left to
 // the paint style. Unreadable values are ignored, as CSS does.
 void ApplyFont(const Declarations& decls, TextFont* f) {
@@ -80,7 +132,29 @@ void ApplyFont(const Declarations& decls, TextFont* f) {
     std::string v = Lower(Trim(raw));
     if (v == "inherit" || v.empty()) continue;
     double x = 0;
-    if (name == "font-family") {
+    if (name == "font") {
+      Declarations longhands;
+      if (ExpandFontShorthand(raw, &longhands)) ApplyFont(longhands, f);
+    } else if (name == "line-height") {
+      // "normal" is Inkscape's 1.25.
+      char* end = nullptr;
+      double factor = std::strtod(v.c_str(), &end);
+      if (v == "normal") f->lineHeight = 1.25, f->lineHeightAbsolute = false;
+      else if (end != v.c_str() && !*end && std::isfinite(factor) && factor >= 0)
+        f->lineHeight = factor, f->lineHeightAbsolute = false;
+      else if (v.back() == '%' && end != v.c_str() && *end == '%' && std::isfinite(factor) && factor >= 0)
+        f->lineHeight = factor / 100, f->lineHeightAbsolute = false;
+      else if (FontLength(v, f->size, f->size, &x) && x >= 0)
+        f->lineHeight = x, f->lineHeightAbsolute = true;
+    } else if (name == "text-decoration" || name == "text-decoration-line") {
+      if (v.find("none") != std::string::npos) f->underline = f->overline = f->lineThrough = false;
+      if (v.find("underline") != std::string::npos) f->underline = true;
+      if (v.find("overline") != std::string::npos) f->overline = true;
+      if (v.find("line-through") != std::string::npos) f->lineThrough = true;
+    } else if (name == "white-space") {
+      if (v == "pre" || v == "pre-wrap" || v == "break-spaces") f->preserveBlanks = true;
+      else if (v == "normal" || v == "nowrap" || v == "pre-line") f->preserveBlanks = false;
+    } else if (name == "font-family") {
       std::string families;
       for (const std::string& family : Families(raw)) families += (families.empty() ? "" : ",") + family;
       if (!families.empty()) f->family = families;
@@ -132,8 +206,9 @@ Declarations OwnDeclarations(pugi::xml_node el, const TextSource& source, const 
   Declarations d;
   for (std::string_view p : StyleProperties())
     if (const char* v = el.attribute(std::string(p).c_str()).as_string(nullptr)) d.emplace_back(p, v);
-  for (std::string_view p : kFontProperties)
-    if (const char* v = el.attribute(std::string(p).c_str()).as_string(nullptr)) d.emplace_back(p, v);
+  for (const auto* names : {&kFontProperties, &kOwnTextProperties})
+    for (std::string_view p : *names)
+      if (const char* v = el.attribute(std::string(p).c_str()).as_string(nullptr)) d.emplace_back(p, v);
   if (source.rules) {
     Declarations css = source.rules(chain);
     d.insert(d.end(), css.begin(), css.end());
@@ -145,39 +220,94 @@ Declarations OwnDeclarations(pugi::xml_node el, const TextSource& source, const 
   return d;
 }
 
-// The first number of a coordinate list attribute.
-bool FirstNumber(pugi::xml_node el, const char* name, double* out) {
+// The numbers of a coordinate list attribute (lengths, split by blanks or
+// commas), up to the first that does not read.
+std::vector<double> NumberList(pugi::xml_node el, const char* name) {
+  std::vector<double> out;
   const char* v = el.attribute(name).as_string(nullptr);
-  if (!v) return false;
+  if (!v) return out;
   std::string s(v);
   std::replace(s.begin(), s.end(), ',', ' ');
+  std::string_view rest = s;
   std::string error;
-  std::string_view first = Trim(s);
-  first = first.substr(0, first.find(' '));
-  return !first.empty() && ParseLength(first, 0, out, &error) && std::isfinite(*out);
+  while (!(rest = Trim(rest)).empty()) {
+    size_t end = 0;
+    while (end < rest.size() && !std::isspace((unsigned char)rest[end])) ++end;
+    double x = 0;
+    if (!ParseLength(rest.substr(0, end), 0, &x, &error) || !std::isfinite(x)) break;
+    out.push_back(x);
+    rest.remove_prefix(end);
+  }
+  return out;
+}
+
+bool FirstNumber(pugi::xml_node el, const char* name, double* out) {
+  std::vector<double> list = NumberList(el, name);
+  if (list.empty()) return false;
+  *out = list.front();
+  return true;
 }
 
 ElementKey Key(pugi::xml_node el) {
   return {LocalName(el.name()), el.attribute("id").as_string(""), el.attribute("class").as_string("")};
 }
 
+// The bytes of the UTF-8 character at s[i]: a broken sequence counts one
+// byte a character.
+size_t CharacterLength(std::string_view s, size_t i) {
+  unsigned char c = (unsigned char)s[i];
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  n = std::min(n, s.size() - i);
+  for (size_t k = 1; k < n; ++k)
+    if (((unsigned char)s[i + k] & 0xC0) != 0x80) return 1;
+  return n;
+}
+
 struct Styled {
   TextFont font;
   ComputedStyle paint;
+  double shift = 0;   // the baseline's rise over the text's
+  size_t serial = 0;  // the same for characters of one element
+};
+
+// A baseline-shift's rise over the parent's baseline: sub and super as
+// Inkscape sets them, lengths and percentages of the parent's size.
+double BaselineShift(const std::string& raw, double parentSize) {
+  std::string v = Lower(Trim(raw));
+  if (v == "sub") return -0.2 * parentSize;
+  if (v == "super") return 0.4 * parentSize;
+  double x = 0;
+  if (v != "baseline" && FontLength(v, parentSize, parentSize, &x)) return std::clamp(x, -kMaxTextLength, kMaxTextLength);
+  return 0;
+}
+
+// The x, y, dx, dy and rotate lists of an element, which address its
+// characters from its first one on.
+struct Placements {
+  std::vector<double> x, y, dx, dy, rotate;
+  size_t first = 0;  // the index of the element's first character in the text
+  size_t level = 0;  // its depth below the text element
+};
+
+struct CharacterPlace {
+  bool hasX = false, hasY = false;
+  double x = 0, y = 0, dx = 0, dy = 0, rotate = 0;
 };
 
 // Walks the element's content depth-first without recursion, appending runs
-// to chunks; `lineBreaks` makes every <flowPara> a chunk of its own.
+// to chunks. In <text>, every character takes its place from the innermost
+// element whose lists reach it; in wrapped text the paragraphs are chunks
+// (each <flowPara>, or the whole text) and positions are the layout's.
 class TextReader {
  public:
   TextReader(const TextSource& source, TextArt* art) : source_(source), art_(art) {}
 
   void Read(pugi::xml_node root, const Styled& rootStyle, bool flowed) {
-    preserve_ = std::string_view(root.attribute("xml:space").as_string("")) == "preserve";
-    double x = 0, y = 0;
-    FirstNumber(root, "x", &x);
-    FirstNumber(root, "y", &y);
-    NewChunk(x, y, rootStyle.font.anchor);
+    flowed_ = flowed;
+    xmlPreserve_ = std::string_view(root.attribute("xml:space").as_string("")) == "preserve";
+    art_->chunks.emplace_back();
+    art_->chunks.back().anchor = rootStyle.font.anchor;
+    if (!flowed) AddPlacements(root, 0);
     struct Item {
       pugi::xml_node node;
       Styled style;
@@ -190,6 +320,7 @@ class TextReader {
       Item item = std::move(todo.back());
       todo.pop_back();
       chain.resize(item.depth);
+      while (placements_.size() > 1 && placements_.back().level >= item.depth) placements_.pop_back();
       if (item.node.type() == pugi::node_pcdata || item.node.type() == pugi::node_cdata) {
         AddCharacters(item.node.value(), item.style);
         continue;
@@ -201,48 +332,63 @@ class TextReader {
       chain.push_back(Key(item.node));
       Styled s = item.style;
       s.paint = s.paint.Child();
+      s.serial = ++serials_;
       Declarations own = OwnDeclarations(item.node, source_, chain);
       ApplyFont(own, &s.font);
       s.paint.Apply(own);
+      if (const std::string* shift = LastValue(own, "baseline-shift")) s.shift += BaselineShift(*shift, item.style.font.size);
       if (s.paint.displayNone) continue;
-      if (flowed && name == "flowPara") NewChunk(0, 0, s.font.anchor);
-      if (!flowed) Position(item.node, s.font.anchor);
+      if (flowed && name == "flowPara") {
+        art_->chunks.emplace_back();
+        art_->chunks.back().anchor = s.font.anchor;
+        blankBefore_ = true;  // leading blanks of a paragraph go
+      }
+      if (!flowed) AddPlacements(item.node, item.depth);
       for (pugi::xml_node c = item.node.last_child(); c; c = c.previous_sibling())
         todo.push_back({c, s, chain.size()});
     }
-    if (!preserve_) TrimTrailingBlank();
+    // A <text>'s last blanks go; each paragraph's of wrapped text.
+    if (!xmlPreserve_) TrimTrailingBlanks(flowed ? 0 : art_->chunks.size() - 1);
     std::erase_if(art_->chunks, [](const TextChunk& c) { return c.runs.empty(); });
   }
 
  private:
-  void NewChunk(double x, double y, TextAnchor anchor) {
-    TextChunk c;
-    c.x = x, c.y = y, c.anchor = anchor;
-    art_->chunks.push_back(std::move(c));
-    blankBefore_ = true;  // leading blanks of a line go
+  void AddPlacements(pugi::xml_node el, size_t level) {
+    Placements p{NumberList(el, "x"), NumberList(el, "y"), NumberList(el, "dx"), NumberList(el, "dy"),
+                 NumberList(el, "rotate"), characters_, level};
+    if (level == 0 || !p.x.empty() || !p.y.empty() || !p.dx.empty() || !p.dy.empty() || !p.rotate.empty())
+      placements_.push_back(std::move(p));
   }
 
-  // x or y start a new chunk there; dx, dy move the pen of the next run.
-  void Position(pugi::xml_node el, TextAnchor anchor) {
-    double x = 0, y = 0;
-    bool hasX = FirstNumber(el, "x", &x), hasY = FirstNumber(el, "y", &y);
-    if (hasX || hasY) {
-      const TextChunk& last = art_->chunks.back();
-      double penY = last.y;
-      for (const TextRun& r : last.runs) penY += r.dy;
-      NewChunk(x, hasY ? y : penY, anchor);
-      art_->chunks.back().followsPen = !hasX;
+  // The innermost list that reaches a character gives its value; the
+  // innermost rotate list gives its last value past its end.
+  CharacterPlace PlaceOf(size_t index) const {
+    CharacterPlace c;
+    bool hasDx = false, hasDy = false, hasRotate = false;
+    for (auto p = placements_.rbegin(); p != placements_.rend(); ++p) {
+      size_t i = index - p->first;
+      if (!c.hasX && i < p->x.size()) c.hasX = true, c.x = p->x[i];
+      if (!c.hasY && i < p->y.size()) c.hasY = true, c.y = p->y[i];
+      if (!hasDx && i < p->dx.size()) hasDx = true, c.dx = p->dx[i];
+      if (!hasDy && i < p->dy.size()) hasDy = true, c.dy = p->dy[i];
+      if (!hasRotate && !p->rotate.empty()) hasRotate = true, c.rotate = p->rotate[std::min(i, p->rotate.size() - 1)];
     }
-    FirstNumber(el, "dx", &pendingDx_);
-    FirstNumber(el, "dy", &pendingDy_);
+    return c;
   }
 
+  // Collapses blanks as the style asks, then adds each character to the run
+  // it belongs to.
   void AddCharacters(std::string_view text, const Styled& s) {
+    bool preserve = xmlPreserve_ || s.font.preserveBlanks;
+    // Wrapped text keeps its line breaks where blanks are kept; a <text>
+    // turns them into blanks.
+    bool breaks = flowed_ && preserve;
     std::string out;
     for (char c : text) {
-      bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-      if (!preserve_) {
-        if (c == '\n' || c == '\r') continue;
+      bool newline = c == '\n' || c == '\r';
+      bool blank = c == ' ' || c == '\t' || newline;
+      if (!preserve) {
+        if (newline) continue;
         if (blank) {
           if (blankBefore_) continue;
           blankBefore_ = true;
@@ -251,24 +397,53 @@ class TextReader {
         }
         blankBefore_ = false;
         out += c;
+      } else if (breaks && newline) {
+        if (c == '\n') out += '\n';
       } else {
         out += blank ? ' ' : c;
       }
     }
-    if (out.empty()) return;
-    TextRun run;
-    run.text = std::move(out);
-    run.font = s.font;
-    run.paint = PaintOf(s.paint);
-    run.visible = s.paint.visible;
-    run.dx = pendingDx_, run.dy = pendingDy_;
-    pendingDx_ = pendingDy_ = 0;
-    art_->chunks.back().runs.push_back(std::move(run));
+    for (size_t i = 0; i < out.size();) {
+      size_t n = CharacterLength(out, i);
+      AddCharacter(std::string_view(out).substr(i, n), s);
+      i += n;
+    }
   }
 
-  void TrimTrailingBlank() {
-    for (TextChunk& c : art_->chunks)
-      while (!c.runs.empty()) {
+  void AddCharacter(std::string_view character, const Styled& s) {
+    CharacterPlace place = flowed_ ? CharacterPlace{} : PlaceOf(characters_);
+    ++characters_;
+    if (place.hasX || place.hasY) {
+      const TextChunk& last = art_->chunks.back();
+      double penY = last.y;
+      for (const TextRun& r : last.runs) penY += r.dy;
+      if (!last.runs.empty()) art_->chunks.emplace_back();
+      TextChunk& c = art_->chunks.back();
+      c.x = place.x;
+      c.y = place.hasY ? place.y : penY;
+      c.followsPen = !place.hasX;
+      c.anchor = s.font.anchor;
+    }
+    std::vector<TextRun>& runs = art_->chunks.back().runs;
+    // A character moved or turned on its own is a run of its own.
+    bool alone = place.dx != 0 || place.dy != 0 || place.rotate != 0;
+    if (runs.empty() || alone || lastAlone_ || runSerial_ != s.serial) {
+      TextRun run;
+      run.font = s.font;
+      run.paint = PaintOf(s.paint);
+      run.visible = s.paint.visible;
+      run.dx = place.dx, run.dy = place.dy, run.rotate = place.rotate;
+      run.shift = s.shift;
+      runs.push_back(std::move(run));
+    }
+    runs.back().text += character;
+    lastAlone_ = alone;
+    runSerial_ = s.serial;
+  }
+
+  void TrimTrailingBlanks(size_t fromChunk) {
+    for (size_t i = fromChunk; i < art_->chunks.size(); ++i)
+      for (TextChunk& c = art_->chunks[i]; !c.runs.empty();) {
         std::string& t = c.runs.back().text;
         while (!t.empty() && t.back() == ' ') t.pop_back();
         if (!t.empty()) break;
@@ -278,9 +453,13 @@ class TextReader {
 
   const TextSource& source_;
   TextArt* art_;
-  bool preserve_ = false;
+  bool flowed_ = false;
+  bool xmlPreserve_ = false;
   bool blankBefore_ = true;
-  double pendingDx_ = 0, pendingDy_ = 0;
+  bool lastAlone_ = false;
+  size_t characters_ = 0;  // characters so far, the index of the next
+  size_t serials_ = 0, runSerial_ = 0;
+  std::vector<Placements> placements_;  // the text element's, then its open spans' that have lists
 };
 
 // The flow region's rectangle: the first <rect> of the <flowRegion>.
@@ -312,7 +491,58 @@ void WarnMissingFamilies(const TextArt& art, const TextSource& source) {
     }
 }
 
-// ---- drawing
+// The id of "url(#id)", quoted or not, the first of a list; empty for any
+// other value.
+std::string UrlId(std::string_view v) {
+  size_t open = v.find("url(");
+  if (open == std::string_view::npos) return "";
+  size_t close = v.find(')', open);
+  std::string_view inner = Trim(v.substr(open + 4, close == std::string_view::npos ? std::string_view::npos : close - open - 4));
+  if (inner.size() >= 2 && (inner.front() == '\'' || inner.front() == '"') && inner.back() == inner.front())
+    inner = inner.substr(1, inner.size() - 2);
+  return inner.size() > 1 && inner.front() == '#' ? std::string(inner.substr(1)) : "";
+}
+
+// Text wrapped into a shape (shape-inside, less its shape-padding) or to a
+// width (inline-size, lines anchored at the text's x and y): where it wraps.
+// False for text placed by its positions, as is one whose shape-inside names
+// no shape.
+bool WrapArea(pugi::xml_node text, const Declarations& own, const TextFont& font, const TextSource& source,
+              TextArt* art) {
+  if (const std::string* inside = LastValue(own, "shape-inside"); inside && Lower(Trim(*inside)) != "none") {
+    std::string id = UrlId(*inside);
+    FlowShape shape;
+    if (!id.empty() && source.shape && source.shape(id, &shape) && shape.width > 0 && shape.height > 0) {
+      double pad = 0;
+      if (const std::string* p = LastValue(own, "shape-padding")) FontLength(*p, font.size, font.size, &pad);
+      pad = std::clamp(pad, 0.0, std::min(shape.width, shape.height) / 2);
+      if (!shape.rectangle && source.warn)
+        source.warn("the text is wrapped into the bounding box of the <" + shape.element + "> it flows into");
+      art->flowed = true;
+      art->flowInRegion = true;
+      art->flowX = shape.x + pad, art->flowY = shape.y + pad;
+      art->flowWidth = shape.width - 2 * pad, art->flowHeight = shape.height - 2 * pad;
+      return true;
+    }
+    if (source.warn)
+      source.warn("shape-inside \"" + std::string(Trim(*inside)) + "\" names no shape; the text is drawn at its positions");
+  }
+  if (const std::string* size = LastValue(own, "inline-size")) {
+    double width = 0;
+    if (FontLength(*size, font.size, 0, &width) && width > 0) {
+      art->flowed = true;
+      art->flowInRegion = false;
+      art->flowAnchor = font.anchor;
+      FirstNumber(text, "x", &art->flowX);
+      FirstNumber(text, "y", &art->flowY);
+      art->flowWidth = std::min(width, kMaxTextLength);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- layout and drawing
 
 PangoFontDescription* FontDescription(const TextFont& f) {
   PangoFontDescription* d = pango_font_description_new();
@@ -343,36 +573,56 @@ PangoAttribute* Ranged(PangoAttribute* a, size_t start, size_t end) {
   return a;
 }
 
-// Fills, then strokes, the layout at cr's current point.
-void PaintLayout(cairo_t* cr, PangoLayout* layout, const PathStyle& paint, bool fillFromAttributes) {
-  if (fillFromAttributes || paint.fill.on) {
-    cairo_save(cr);
-    if (!fillFromAttributes)
-      cairo_set_source_rgba(cr, paint.fill.color.r, paint.fill.color.g, paint.fill.color.b, paint.fill.opacity);
-    pango_cairo_show_layout(cr, layout);
-    cairo_restore(cr);
-  }
-  if (paint.stroke.on && paint.strokeWidth > 0) {
-    cairo_save(cr);
-    pango_cairo_layout_path(cr, layout);
-    cairo_set_source_rgba(cr, paint.stroke.color.r, paint.stroke.color.g, paint.stroke.color.b, paint.stroke.opacity);
-    cairo_set_line_width(cr, paint.strokeWidth);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-  }
+// The font, spacing, decorations and rise of characters start..end.
+void AddFontAttributes(PangoAttrList* attrs, const TextFont& f, double rise, size_t start, size_t end) {
+  PangoFontDescription* d = FontDescription(f);
+  pango_attr_list_insert(attrs, Ranged(pango_attr_font_desc_new(d), start, end));
+  pango_font_description_free(d);
+  if (f.letterSpacing != 0)
+    pango_attr_list_insert(attrs, Ranged(pango_attr_letter_spacing_new(PangoUnits(f.letterSpacing)), start, end));
+  if (f.underline) pango_attr_list_insert(attrs, Ranged(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end));
+  if (f.overline) pango_attr_list_insert(attrs, Ranged(pango_attr_overline_new(PANGO_OVERLINE_SINGLE), start, end));
+  if (f.lineThrough) pango_attr_list_insert(attrs, Ranged(pango_attr_strikethrough_new(TRUE), start, end));
+  if (rise != 0) pango_attr_list_insert(attrs, Ranged(pango_attr_rise_new(PangoUnits(rise)), start, end));
 }
 
+// One line of a layout, placed: what is drawn and measured alike.
+struct Piece {
+  PangoLayout* layout = nullptr;  // a reference of the piece's own
+  int line = 0;
+  double x = 0, y = 0;  // the line's origin on its baseline
+  double rotate = 0;    // degrees clockwise about the origin
+  PathStyle paint;      // the fill, unless the layout's attributes colour it, and the stroke
+  bool fillFromAttributes = false;
+  bool visible = true;
+};
+
+class Pieces {
+ public:
+  Pieces() = default;
+  Pieces(const Pieces&) = delete;
+  Pieces& operator=(const Pieces&) = delete;
+  ~Pieces() {
+    for (Piece& p : list) g_object_unref(p.layout);
+  }
+  // Takes a reference of its own to the piece's layout.
+  void Add(Piece p) {
+    g_object_ref(p.layout);
+    list.push_back(std::move(p));
+  }
+  std::vector<Piece> list;
+};
+
+// A run of a <text> line in a layout of its own, so that each run has its own
+// fill and stroke; line and paragraph separators among its characters are
+// drawn as characters.
 PangoLayout* RunLayout(cairo_t* cr, const TextRun& run) {
   PangoLayout* layout = NewLayout(cr);
-  PangoFontDescription* d = FontDescription(run.font);
-  pango_layout_set_font_description(layout, d);
-  pango_font_description_free(d);
-  if (run.font.letterSpacing != 0) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(PangoUnits(run.font.letterSpacing)));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-  }
+  PangoAttrList* attrs = pango_attr_list_new();
+  AddFontAttributes(attrs, run.font, 0, 0, G_MAXUINT);
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
   pango_layout_set_text(layout, run.text.data(), (int)run.text.size());
   return layout;
 }
@@ -383,36 +633,34 @@ double Advance(PangoLayout* layout) {
   return (double)logical.width / PANGO_SCALE;
 }
 
-// A line of <text>: each run its own layout, so that each has its own fill
-// and stroke; the anchor places the whole line.
-void DrawChunk(cairo_t* cr, const TextChunk& chunk, double* penX) {
+double AnchorShare(TextAnchor anchor) {
+  return anchor == TextAnchor::Middle ? 0.5 : anchor == TextAnchor::End ? 1 : 0;
+}
+
+// A line of <text>: its runs one after another, the anchor placing the whole.
+void LayOutChunk(cairo_t* cr, const TextChunk& chunk, double* penX, Pieces* pieces) {
   std::vector<PangoLayout*> layouts;
   double width = 0;
   for (const TextRun& run : chunk.runs) {
     layouts.push_back(RunLayout(cr, run));
     width += run.dx + Advance(layouts.back());
   }
-  double start = chunk.followsPen ? *penX : chunk.x;
-  double x = start - (chunk.anchor == TextAnchor::Middle ? width / 2 : chunk.anchor == TextAnchor::End ? width : 0);
+  double x = (chunk.followsPen ? *penX : chunk.x) - width * AnchorShare(chunk.anchor);
   double y = chunk.y;
   for (size_t i = 0; i < chunk.runs.size(); ++i) {
     const TextRun& run = chunk.runs[i];
     x += run.dx;
     y += run.dy;
-    double baseline = (double)pango_layout_get_baseline(layouts[i]) / PANGO_SCALE;
-    if (run.visible) {
-      cairo_move_to(cr, x, y - baseline);
-      PaintLayout(cr, layouts[i], run.paint, false);
-    }
+    pieces->Add({layouts[i], 0, x, y - run.shift, run.rotate, run.paint, false, run.visible});
     x += Advance(layouts[i]);
     g_object_unref(layouts[i]);
   }
   *penX = x;
 }
 
-// A paragraph of flowed text: one layout wrapped to the region's width, with
-// each run's font and fill as attributes; the stroke is the first run's.
-double DrawParagraph(cairo_t* cr, const TextChunk& chunk, double x, double top, double width) {
+// A paragraph of wrapped text: one layout wrapped to the width, with each
+// run's font and fill as attributes; the stroke is the first run's.
+PangoLayout* ParagraphLayout(cairo_t* cr, const TextChunk& chunk, double width) {
   PangoLayout* layout = NewLayout(cr);
   std::string text;
   PangoAttrList* attrs = pango_attr_list_new();
@@ -420,12 +668,7 @@ double DrawParagraph(cairo_t* cr, const TextChunk& chunk, double x, double top, 
     size_t start = text.size();
     text += run.text;
     size_t end = text.size();
-    PangoFontDescription* d = FontDescription(run.font);
-    pango_attr_list_insert(attrs, Ranged(pango_attr_font_desc_new(d), start, end));
-    pango_font_description_free(d);
-    if (run.font.letterSpacing != 0)
-      pango_attr_list_insert(attrs, Ranged(pango_attr_letter_spacing_new(PangoUnits(run.font.letterSpacing)),
-                                           start, end));
+    AddFontAttributes(attrs, run.font, run.shift, start, end);
     const Paint& fill = run.paint.fill;
     bool shown = run.visible && fill.on;
     auto channel = [](double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0) * 65535); };
@@ -442,14 +685,116 @@ double DrawParagraph(cairo_t* cr, const TextChunk& chunk, double x, double top, 
   pango_layout_set_alignment(layout, chunk.anchor == TextAnchor::Middle ? PANGO_ALIGN_CENTER
                                      : chunk.anchor == TextAnchor::End  ? PANGO_ALIGN_RIGHT
                                                                         : PANGO_ALIGN_LEFT);
-  cairo_move_to(cr, x, top);
-  PathStyle stroke = chunk.runs.front().paint;
-  stroke.fill.on = false;
-  PaintLayout(cr, layout, stroke, true);
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
-  return (double)logical.height / PANGO_SCALE;
+  return layout;
+}
+
+// The font's ascent as a share of ascent and descent together, from its
+// typographic ascender and descender as Inkscape sets lines (Pango's ascent
+// and descent for a font without them).
+double AscentShare(PangoContext* context, const TextFont& f) {
+  PangoFontDescription* d = FontDescription(f);
+  PangoFont* font = pango_context_load_font(context, d);
+  pango_font_description_free(d);
+  double ascent = 0.8, descent = 0.2;
+  if (!font) return ascent;
+  bool typographic = false;
+  if (hb_font_t* hb = pango_font_get_hb_font(font)) {
+    hb_blob_t* os2 = hb_face_reference_table(hb_font_get_face(hb), HB_TAG('O', 'S', '/', '2'));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(os2, &length);
+    auto int16 = [&](unsigned at) { return (double)(int16_t)((uint8_t)data[at] << 8 | (uint8_t)data[at + 1]); };
+    if (data && length >= 72 && int16(68) - int16(70) > 0) {
+      ascent = std::fabs(int16(68)), descent = std::fabs(int16(70));
+      typographic = true;
+    }
+    hb_blob_destroy(os2);
+  }
+  if (!typographic) {
+    PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+    if (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m) > 0)
+      ascent = pango_font_metrics_get_ascent(m), descent = pango_font_metrics_get_descent(m);
+    pango_font_metrics_unref(m);
+  }
+  g_object_unref(font);
+  return ascent / (ascent + descent);
+}
+
+// Wrapped text: its lines one line-height apart, each paragraph's by its
+// first run's font; inside a region, the first line's box (its line height,
+// with the font's em in its middle) at the region's top, and the lines that
+// fit the region's height.
+void LayOutFlow(cairo_t* cr, const TextArt& text, Pieces* pieces) {
+  double baseline = 0;
+  bool first = true;
+  const double left = text.flowInRegion ? text.flowX : text.flowX - text.flowWidth * AnchorShare(text.flowAnchor);
+  const double bottom = text.flowY + text.flowHeight;
+  for (const TextChunk& chunk : text.chunks) {
+    PangoLayout* layout = ParagraphLayout(cr, chunk, text.flowWidth);
+    const TextFont& font = chunk.runs.front().font;
+    double size = std::clamp(font.size, kMinFontSize, kMaxFontSize);
+    double lineHeight = std::clamp(font.LineHeight(), 0.0, kMaxTextLength);
+    double ascent = AscentShare(pango_layout_get_context(layout), font) * size;
+    double halfLeading = (lineHeight - size) / 2;
+    PathStyle stroke = chunk.runs.front().paint;
+    stroke.fill.on = false;
+    PangoLayoutIter* line = pango_layout_get_iter(layout);
+    bool fits = true;
+    for (int i = 0; fits; ++i) {
+      baseline = first ? (text.flowInRegion ? text.flowY + halfLeading + ascent : text.flowY) : baseline + lineHeight;
+      first = false;
+      double lineBottom = baseline - ascent - halfLeading + lineHeight;
+      fits = !text.flowInRegion || lineBottom <= bottom + 1e-9 * std::max(1.0, std::fabs(bottom));
+      if (!fits) break;
+      PangoRectangle placed, own;
+      pango_layout_iter_get_line_extents(line, nullptr, &placed);
+      pango_layout_line_get_extents(pango_layout_iter_get_line_readonly(line), nullptr, &own);
+      pieces->Add({layout, i, left + (double)(placed.x - own.x) / PANGO_SCALE, baseline, 0, stroke, true, true});
+      if (!pango_layout_iter_next_line(line)) break;
+    }
+    pango_layout_iter_free(line);
+    g_object_unref(layout);
+    if (!fits) break;
+  }
+}
+
+void LayOut(cairo_t* cr, const TextArt& text, Pieces* pieces) {
+  if (text.flowed) {
+    LayOutFlow(cr, text, pieces);
+    return;
+  }
+  double penX = 0;
+  for (const TextChunk& c : text.chunks) LayOutChunk(cr, c, &penX, pieces);
+}
+
+// The piece's user space: its origin on the baseline, turned.
+Matrix PieceMatrix(const Piece& p) { return Matrix::Translate(p.x, p.y) * Matrix::Rotate(p.rotate); }
+
+void PaintPiece(cairo_t* cr, const Piece& p) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, p.line);
+  if (!line) return;
+  cairo_save(cr);
+  Matrix m = PieceMatrix(p);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_transform(cr, &cm);
+  const PathStyle& paint = p.paint;
+  if (p.fillFromAttributes || paint.fill.on) {
+    cairo_save(cr);
+    if (!p.fillFromAttributes)
+      cairo_set_source_rgba(cr, paint.fill.color.r, paint.fill.color.g, paint.fill.color.b, paint.fill.opacity);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout_line(cr, line);
+    cairo_restore(cr);
+  }
+  if (paint.stroke.on && paint.strokeWidth > 0) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_layout_line_path(cr, line);
+    cairo_set_source_rgba(cr, paint.stroke.color.r, paint.stroke.color.g, paint.stroke.color.b, paint.stroke.opacity);
+    cairo_set_line_width(cr, paint.strokeWidth);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
 }
 
 }  // namespace
@@ -488,11 +833,13 @@ std::shared_ptr<const TextArt> ReadTextArt(const TextSource& source) {
   auto art = std::make_shared<TextArt>();
   Styled s;
   ApplyFont(source.inherited, &s.font);
-  ApplyFont(OwnDeclarations(el, source, {Key(el)}), &s.font);
+  Declarations own = OwnDeclarations(el, source, {Key(el)});
+  ApplyFont(own, &s.font);
   s.paint = *source.style;
   if (s.paint.displayNone) return nullptr;
   bool flowed = name == "flowRoot";
   if (flowed && !FlowRegion(el, art.get())) return nullptr;
+  if (!flowed) flowed = WrapArea(el, own, s.font, source, art.get());
   TextReader(source, art.get()).Read(el, s, flowed);
   if (art->chunks.empty()) return nullptr;
   WarnMissingFamilies(*art, source);
@@ -506,16 +853,43 @@ void DrawTextArt(cairo_t* cr, const TextArt& text, const Matrix& toDocument) {
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
   cairo_transform(cr, &cm);
-  if (text.flowed) {
-    cairo_rectangle(cr, text.flowX, text.flowY, text.flowWidth, text.flowHeight);
-    cairo_clip(cr);
-    double top = text.flowY;
-    for (const TextChunk& c : text.chunks) top += DrawParagraph(cr, c, text.flowX, top, text.flowWidth);
-  } else {
-    double penX = 0;
-    for (const TextChunk& c : text.chunks) DrawChunk(cr, c, &penX);
-  }
+  Pieces pieces;
+  LayOut(cr, text, &pieces);
+  for (const Piece& p : pieces.list)
+    if (p.visible) PaintPiece(cr, p);
   cairo_restore(cr);
+}
+
+Rect TextArtBounds(const TextArt& text, const Matrix& toDocument, bool stroked) {
+  Rect r;
+  Matrix m = toDocument * text.transform;
+  if (!m.Invertible()) return r;
+  // Laid out for an unscaled user space, as unhinted layouts are at any scale.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  {
+    Pieces pieces;
+    LayOut(cr, text, &pieces);
+    for (const Piece& p : pieces.list) {
+      PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, p.line);
+      bool paints = p.fillFromAttributes || p.paint.fill.on || (p.paint.stroke.on && p.paint.strokeWidth > 0);
+      if (!line || !p.visible || !paints) continue;
+      PangoRectangle ink, logical;
+      pango_layout_line_get_extents(line, &ink, &logical);
+      Matrix pm = m * PieceMatrix(p);
+      auto add = [&](const PangoRectangle& box, double grow) {
+        double x0 = (double)box.x / PANGO_SCALE - grow, y0 = (double)box.y / PANGO_SCALE - grow;
+        double x1 = (double)(box.x + box.width) / PANGO_SCALE + grow, y1 = (double)(box.y + box.height) / PANGO_SCALE + grow;
+        for (Point q : {Point{x0, y0}, Point{x1, y0}, Point{x0, y1}, Point{x1, y1}}) r.Add(pm.Apply(q));
+      };
+      add(logical, 0);
+      if (ink.width > 0 && ink.height > 0)
+        add(ink, stroked && p.paint.stroke.on ? std::max(0.0, p.paint.strokeWidth) / 2 : 0);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return r;
 }
 
 }  // namespace vlhost

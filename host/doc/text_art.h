@@ -1,17 +1,25 @@
-// Text in documents: <text> with its <tspan>s and Inkscape's flowed text
-// (<flowRoot> with a <flowRegion> rectangle and <flowPara>/<flowSpan>), read
+// Text in documents: <text> with its <tspan>s, Inkscape's flowed text
+// (<flowRoot> with a <flowRegion> rectangle and <flowPara>/<flowSpan>) and
+// text wrapped into a shape (shape-inside) or to a width (inline-size), read
 // from their XML with the styles they inherit into a text record that the
-// rasterizer draws with Pango over Cairo. The element itself stays a kept
-// element, written back as it was read.
+// rasterizer draws with Pango over Cairo and whose extent the document's
+// bounds take in. The element itself stays a kept element, written back as
+// it was read.
 //
 // What is drawn: font family (a list; the first installed family, else
 // fontconfig's default with one warning naming the family), size (user
-// units, px, pt, mm, %, em), weight, style, letter spacing, text-anchor
-// (text-align in flowed text), fill and stroke with their opacities, the
-// element's transform, and each chunk's position: x and y start a new
-// chunk, dx and dy move the pen; only the first value of each list counts.
-// White space collapses as SVG's default does; xml:space="preserve" keeps
-// every blank.
+// units, px, pt, mm, %, em), weight, style, the font shorthand, letter
+// spacing, line height, underline, overline and line-through, baseline
+// shifts (sub, super, lengths), text-anchor (text-align in wrapped text),
+// fill and stroke with their opacities and the element's transform.
+// Characters are placed by the x, y, dx, dy and rotate lists of their
+// element and its ancestors, by character index: an absolute x or y starts
+// a new anchored chunk, the last rotate value holds for the characters after
+// it. Wrapped text ignores its children's positions and sets its lines
+// line-height apart, the first one as Inkscape does: half the leading above
+// the font's ascent. White space collapses as SVG's default does;
+// xml:space="preserve" or white-space:pre keep every blank, and wrapped text
+// keeps the line breaks then too.
 #pragma once
 #include <cairo.h>
 
@@ -36,6 +44,14 @@ struct TextFont {
   bool italic = false;
   double letterSpacing = 0;  // user units
   TextAnchor anchor = TextAnchor::Start;
+  // Baseline to baseline of wrapped lines: a factor of the size, or with
+  // lineHeightAbsolute user units.
+  double lineHeight = 1.25;
+  bool lineHeightAbsolute = false;
+  bool underline = false, overline = false, lineThrough = false;
+  bool preserveBlanks = false;  // white-space: pre, pre-wrap, break-spaces
+
+  double LineHeight() const { return lineHeightAbsolute ? lineHeight : lineHeight * size; }
 };
 
 // Characters of one style; dx, dy move the pen before them.
@@ -45,10 +61,12 @@ struct TextRun {
   PathStyle paint;  // fill and stroke with opacity, stroke width in user units
   bool visible = true;
   double dx = 0, dy = 0;
+  double rotate = 0;  // degrees clockwise about the start of the run (of one character) on its baseline
+  double shift = 0;   // the baseline raised by this much, in user units
 };
 
 // Runs set from one pen position: a line of <text>, anchored at (x, y) on
-// its baseline, or a paragraph of flowed text.
+// its baseline, or a paragraph of wrapped text.
 struct TextChunk {
   double x = 0, y = 0;
   bool followsPen = false;  // starts where the previous chunk ended, not at x
@@ -59,10 +77,22 @@ struct TextChunk {
 struct TextArt {
   Matrix transform;  // the element's own, from its user space to its parent's
   std::vector<TextChunk> chunks;
-  // Flowed text: paragraphs wrapped to the region's width, stacked from its
-  // top-left corner (x, y), clipped to its height.
+  // Wrapped text: paragraphs wrapped to flowWidth. Inside a region, the
+  // lines stack from its top-left corner (flowX, flowY) as long as they fit
+  // its height; wrapped to a width alone, the first baseline is at flowY and
+  // the lines are anchored at flowX.
   bool flowed = false;
+  bool flowInRegion = true;
+  TextAnchor flowAnchor = TextAnchor::Start;
   double flowX = 0, flowY = 0, flowWidth = 0, flowHeight = 0;
+};
+
+// A shape that text is wrapped into, in the text's user space: its bounding
+// box, and whether it is a rectangle (any other shape wraps into its box).
+struct FlowShape {
+  double x = 0, y = 0, width = 0, height = 0;
+  bool rectangle = true;
+  std::string element;  // its element's name, for warnings
 };
 
 // What the SVG reader knows around a text element.
@@ -73,6 +103,8 @@ struct TextSource {
   // The style sheet's declarations for the element's descendants: the keys
   // below the element, its own key first.
   std::function<Declarations(const std::vector<ElementKey>&)> rules;
+  // The shape of the document with this id; false when there is none.
+  std::function<bool(std::string_view id, FlowShape*)> shape;
   std::function<void(const std::string&)> warn;
   std::set<std::string>* warnedFamilies = nullptr;  // one warning a family a document
 };
@@ -88,6 +120,11 @@ std::shared_ptr<const TextArt> ReadTextArt(const TextSource& source);
 // Draws the text onto cr, whose user space is the document's; `toDocument`
 // maps the text's parent user space to document coordinates.
 void DrawTextArt(cairo_t* cr, const TextArt& text, const Matrix& toDocument);
+
+// What the text covers in document coordinates, from the layout it is drawn
+// with: each piece's ink and its line box (ascent to descent, advance), with
+// `stroked` the stroke around the ink too. Empty when nothing is shown.
+Rect TextArtBounds(const TextArt& text, const Matrix& toDocument, bool stroked);
 
 // Whether fontconfig has a family of this name (generic names count).
 bool FontFamilyInstalled(const std::string& family);
