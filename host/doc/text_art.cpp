@@ -179,10 +179,10 @@ void ApplyFont(const Declarations& decls, TextFont* f) {
       if (v == "start") f->anchor = TextAnchor::Start;
       else if (v == "middle") f->anchor = TextAnchor::Middle;
       else if (v == "end") f->anchor = TextAnchor::End;
-    } else if (name == "text-align") {  // flowed text
-      if (v == "start" || v == "left" || v == "justify") f->anchor = TextAnchor::Start;
-      else if (v == "center") f->anchor = TextAnchor::Middle;
-      else if (v == "end" || v == "right") f->anchor = TextAnchor::End;
+    } else if (name == "text-align") {
+      if (v == "start" || v == "left" || v == "justify") f->align = TextAnchor::Start;
+      else if (v == "center") f->align = TextAnchor::Middle;
+      else if (v == "end" || v == "right") f->align = TextAnchor::End;
     } else if (name == "letter-spacing") {
       if (v == "normal") f->letterSpacing = 0;
       else if (FontLength(v, f->size, f->size, &x)) f->letterSpacing = x;
@@ -306,7 +306,7 @@ class TextReader {
     flowed_ = flowed;
     xmlPreserve_ = std::string_view(root.attribute("xml:space").as_string("")) == "preserve";
     art_->chunks.emplace_back();
-    art_->chunks.back().anchor = rootStyle.font.anchor;
+    art_->chunks.back().anchor = AnchorOf(rootStyle.font);
     if (!flowed) AddPlacements(root, 0);
     struct Item {
       pugi::xml_node node;
@@ -340,7 +340,7 @@ class TextReader {
       if (s.paint.displayNone) continue;
       if (flowed && name == "flowPara") {
         art_->chunks.emplace_back();
-        art_->chunks.back().anchor = s.font.anchor;
+        art_->chunks.back().anchor = AnchorOf(s.font);
         blankBefore_ = true;  // leading blanks of a paragraph go
       }
       if (!flowed) AddPlacements(item.node, item.depth);
@@ -353,6 +353,11 @@ class TextReader {
   }
 
  private:
+  // Lines wrapped in a region follow text-align; others text-anchor.
+  TextAnchor AnchorOf(const TextFont& f) const {
+    return flowed_ && art_->flowInRegion ? f.align.value_or(f.anchor) : f.anchor;
+  }
+
   void AddPlacements(pugi::xml_node el, size_t level) {
     Placements p{NumberList(el, "x"), NumberList(el, "y"), NumberList(el, "dx"), NumberList(el, "dy"),
                  NumberList(el, "rotate"), characters_, level};
@@ -553,10 +558,13 @@ PangoFontDescription* FontDescription(const TextFont& f) {
   return d;
 }
 
-// A layout for cr's current user space, with outlines that scale exactly:
-// no hinting, which would round glyphs to user units.
+// A layout for cr's current user space, with outlines and places that scale
+// exactly: no hinting and no rounding of glyph positions, which would round
+// them to user units (and the same text would measure otherwise at another
+// scale).
 PangoLayout* NewLayout(cairo_t* cr) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
+  pango_context_set_round_glyph_positions(pango_layout_get_context(layout), FALSE);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 #include <string>
@@ -43,7 +44,9 @@ struct TextFont {
   int weight = 400;
   bool italic = false;
   double letterSpacing = 0;  // user units
-  TextAnchor anchor = TextAnchor::Start;
+  TextAnchor anchor = TextAnchor::Start;  // text-anchor
+  // text-align, which lines wrapped in a region follow (text-anchor when not given)
+  std::optional<TextAnchor> align;
   // Baseline to baseline of wrapped lines: a factor of the size, or with
   // lineHeightAbsolute user units.
   double lineHeight = 1.25;

@@ -2,12 +2,16 @@
 // it, what the font properties change, tspans with their own style and place,
 // stroke and transforms, flowed text inside its region, a missing family's
 // one warning, a saved text drawn again, and the shipped tuck-end box's title
-// on the page and in a rasterized artwork set.
+// on the page and in a rasterized artwork set; characters placed by position
+// lists, Inkscape's kerned and wrapped text, the font shorthand, decorations
+// and baseline shifts, and the text's extent in the art's bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 
+#include "file_io.h"
 #include "rasterizer.h"
 #include "svg_reader.h"
 #include "svg_writer.h"
@@ -97,7 +101,17 @@ TEST(TextArt, FontPropertiesChangeTheInk) {
   EXPECT_NEAR((double)doubled.Width() / plain.Width(), 2.0, 0.15);
   EXPECT_GT(bold.count, plain.count * 6 / 5);
   EXPECT_NEAR(spaced.Width(), plain.Width() + 4 * 5, 3);  // between five letters
-  EXPECT_NE(italic.right, plain.right);                    // slanted capitals lean out
+  // Slanted capitals lean: the H's stem starts further right at its top
+  // than at its foot.
+  auto leftmostAt = [](const std::string& style, int row) {
+    Image image = RenderSvg(Page("<text x='10' y='60' style='font-family:DejaVu Sans;fill:#ff0000;font-size:20px" +
+                                 style + "'>HELLO</text>"));
+    for (int x = 0; x < image.width; ++x)
+      if (kRed(&image.pixels[((size_t)row * image.width + x) * image.channels])) return x;
+    return -1;
+  };
+  EXPECT_GT(leftmostAt(";font-style:italic", italic.top + 1), leftmostAt(";font-style:italic", italic.bottom - 1) + 1);
+  EXPECT_EQ(leftmostAt("", plain.top + 1), leftmostAt("", plain.bottom - 1));
   // Inherited from a group, as from the text itself.
   Ink inherited = InkOf(RenderSvg(Page("<g style='font-size:40px;font-family:DejaVu Sans'><text x='10' y='60' "
                                        "fill='#ff0000'>HELLO</text></g>")),
@@ -216,6 +230,218 @@ TEST(TextArt, TheTuckBoxTitleShowsOnThePageAndInItsRasterizedArtwork) {
   ASSERT_EQ(Rasterize(*r.doc, set, title, {288, true}, PaintOrder::AboveAll, nullptr, nullptr, &raster), kNoErr);
   Image texture{raster->Raster().Width(), raster->Raster().Height(), 3, raster->Pixels()};
   EXPECT_NEAR(InkOf(texture, white).count, onPage.count, onPage.count / 10);
+}
+
+// Both images show a colour's ink in the same box, with about as many pixels.
+void ExpectSameInk(const Image& got, const Image& want, const Colour& colour, double tolerance = 1) {
+  Ink g = InkOf(got, colour), w = InkOf(want, colour);
+  ASSERT_GT(w.count, 20);
+  EXPECT_NEAR(g.left, w.left, tolerance);
+  EXPECT_NEAR(g.right, w.right, tolerance);
+  EXPECT_NEAR(g.top, w.top, tolerance);
+  EXPECT_NEAR(g.bottom, w.bottom, tolerance);
+  EXPECT_NEAR(g.count, w.count, w.count * 0.04 + 3);
+}
+
+const std::string kRedFont = "style='font-family:DejaVu Sans;font-size:20px;fill:#ff0000'";
+
+// Each text places its characters as the one after it does with a single
+// position a text or span.
+TEST(TextArt, CharactersTakeTheirPlacesFromTheListsByIndex) {
+  const std::string h = "<text " + kRedFont;
+  const struct {
+    const char* what;
+    std::string listed, single;
+  } cases[] = {
+      {"an x a character", h + " x='10 50 90' y='50'>HHH</text>",
+       h + " x='10' y='50'>H</text>" + h + " x='50' y='50'>H</text>" + h + " x='90' y='50'>H</text>"},
+      {"the text's list reaches into its spans", h + " x='10 50 90' y='50'>H<tspan>H</tspan>H</text>",
+       h + " x='10' y='50'>H</text>" + h + " x='50' y='50'>H</text>" + h + " x='90' y='50'>H</text>"},
+      {"past a span's own list, its ancestor's", h + " x='10 50 90' y='50'>H<tspan x='130'>HH</tspan></text>",
+       h + " x='10' y='50'>H</text>" + h + " x='130' y='50'>H</text>" + h + " x='90' y='50'>H</text>"},
+      {"a y a character", h + " x='10' y='30 50 70'>HHH</text>",
+       h + " x='10' y='30'>H<tspan y='50'>H</tspan><tspan y='70'>H</tspan></text>"},
+      {"dx and dy lists", h + " x='10' y='40' dx='0 20 5' dy='0 10 10'>HHH</text>",
+       h + " x='10' y='40'>H<tspan dx='20' dy='10'>H</tspan><tspan dx='5' dy='10'>H</tspan></text>"},
+      {"the last rotate value holds on", h + " x='20 60 100' y='50' rotate='0 90'>HHH</text>",
+       h + " x='20' y='50'>H</text><text transform='translate(60,50) rotate(90)' " + kRedFont + ">H</text>" +
+           "<text transform='translate(100,50) rotate(90)' " + kRedFont + ">H</text>"},
+      {"a span's rotate list over its text's", h + " x='20 60 100' y='50' rotate='90'>H<tspan rotate='0'>HH</tspan></text>",
+       "<text transform='translate(20,50) rotate(90)' " + kRedFont + ">H</text>" + h + " x='60' y='50'>H</text>" + h +
+           " x='100' y='50'>H</text>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectSameInk(RenderSvg(Page(c.listed)), RenderSvg(Page(c.single)), kRed);
+  }
+}
+
+std::string Fixture(const std::string& name) {
+  std::string data, error;
+  EXPECT_TRUE(ReadWholeFile(std::string(VL_SOURCE_DIR) + "/tests/fixtures/text/" + name, 1 << 20, &data, &error))
+      << error;
+  return data;
+}
+
+// Inkscape's reading of a PDF places every character with an x of its own:
+// it draws as the letter-spaced and centred lines it was made from.
+TEST(TextArt, InkscapesKernedTextDrawsAsItsSource) {
+  Image kerned = RenderSvg(Fixture("kerned-inkscape.svg")), source = RenderSvg(Fixture("kerned.svg"));
+  {
+    SCOPED_TRACE("letter-spaced");
+    ExpectSameInk(kerned, source, kRed, 1.5);
+  }
+  {
+    SCOPED_TRACE("centred, its blank dropped");
+    ExpectSameInk(kerned, source, kBlue, 1.5);
+  }
+}
+
+// Wrapped text lands where Inkscape shows it: as the lines that Inkscape's
+// save places one by one for readers without wrapping.
+TEST(TextArt, WrappedTextBreaksItsLinesAsInkscapeDoes) {
+  std::string inkscape = Fixture("wrapped-inkscape.svg");
+  std::string placed = std::regex_replace(inkscape, std::regex("shape-inside:url\\(#\\w+\\);|inline-size:50;"), "");
+  ASSERT_NE(placed, inkscape);
+  Image want = RenderSvg(placed);
+  const struct {
+    const char* what;
+    std::string svg;
+  } cases[] = {{"wrapped text alone", Fixture("wrapped.svg")}, {"with Inkscape's placed lines inside", inkscape}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image got = RenderSvg(c.svg);
+    for (const Colour& colour : {kRed, kBlue, kGreen}) ExpectSameInk(got, want, colour);
+  }
+}
+
+TEST(TextArt, WrappedLinesStayInsideTheirShape) {
+  std::vector<std::string> warnings;
+  const std::string words =
+      "style='font-family:DejaVu Sans;font-size:10px;line-height:1.25;white-space:pre;fill:#ff0000;shape-inside:"
+      "url(#s)'>one two three four five six seven eight nine ten</text>";
+  // Lines that pass the rectangle's bottom are not drawn.
+  Image rect = RenderSvg(Page("<defs><rect id='s' x='20' y='10' width='50' height='30'/></defs><text " + words),
+                         &warnings);
+  Ink inRect = InkOf(rect, kRed);
+  ASSERT_GT(inRect.count, 50);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_GE(inRect.left, 20);
+  EXPECT_LE(inRect.right, 70);
+  EXPECT_GE(inRect.top, 10);
+  EXPECT_LE(inRect.bottom, 40);
+  EXPECT_GT(inRect.Height(), 15) << "two lines";
+  // Another shape wraps into its bounding box, with a warning naming it.
+  Image circle = RenderSvg(Page("<defs><circle id='s' cx='100' cy='50' r='40'/></defs><text " + words), &warnings);
+  Ink inCircle = InkOf(circle, kRed);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("bounding box of the <circle>"), std::string::npos) << warnings[0];
+  EXPECT_GE(inCircle.left, 60);
+  EXPECT_LE(inCircle.right, 140);
+  EXPECT_GT(inCircle.Height(), 40) << "lines down the box";
+  // A shape that is not there leaves the text where its positions put it.
+  Image missing = RenderSvg(Page("<text x='10' y='50' " + words), &warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("names no shape"), std::string::npos) << warnings[0];
+  Ink line = InkOf(missing, kRed);
+  EXPECT_GT(line.right, 190) << "one line on past the page";
+  EXPECT_LT(line.Height(), 14);
+  EXPECT_NEAR(line.top, 50 - 8, 1.5);
+}
+
+// Each style draws as the longhand properties it stands for.
+TEST(TextArt, TheFontShorthandSetsItsLonghands) {
+  const struct {
+    const char* shorthand;
+    const char* longhands;
+  } cases[] = {
+      {"font:bold 20px 'DejaVu Sans'", "font-weight:bold;font-size:20px;font-family:DejaVu Sans"},
+      {"font:italic 30px/2 serif", "font-style:italic;font-size:30px;font-family:serif"},
+      {"font-weight:bold;font:20px DejaVu Sans", "font-size:20px;font-family:DejaVu Sans"},
+      {"font:20px DejaVu Sans;font-weight:bold", "font-size:20px;font-family:DejaVu Sans;font-weight:bold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shorthand);
+    auto text = [](const std::string& style) {
+      return RenderSvg(Page("<text x='10' y='60' style=\"fill:#ff0000;" + style + "\">HELLO</text>"));
+    };
+    ExpectSameInk(text(c.shorthand), text(c.longhands), kRed, 0);
+  }
+}
+
+TEST(TextArt, DecorationsAndBaselineShiftsAreDrawn) {
+  // Decorations are thin: any tint of red counts.
+  const Colour tinted = [](const uint8_t* p) { return p[0] > 200 && p[1] < 200 && p[2] < 200; };
+  const std::string big = "x='10' y='60' style='font-family:DejaVu Sans;font-size:40px;fill:#ff0000";
+  auto inkOf = [&](const std::string& attributes) { return InkOf(RenderSvg(Page("<text " + attributes + ">HELLO</text>")), tinted); };
+  Ink plain = inkOf(big + "'");
+  Ink under = inkOf(big + "' text-decoration='underline'");
+  Ink over = inkOf(big + ";text-decoration:overline'");
+  ASSERT_GT(plain.count, 100);
+  EXPECT_GT(under.bottom, plain.bottom + 1) << "a line under the capitals";
+  EXPECT_LT(over.top, plain.top - 2) << "a line over them";
+  // Struck through, a row in the middle of the capitals is inked from end to end.
+  auto middleRow = [&](const std::string& decoration) {
+    Image image = RenderSvg(Page("<text " + big + decoration + "'>HELLO</text>"));
+    int best = 0;
+    for (int y = 60 - 18; y <= 60 - 8; ++y) {
+      int inked = 0;
+      for (int x = plain.left; x <= plain.right; ++x) inked += tinted(&image.pixels[((size_t)y * image.width + x) * image.channels]);
+      best = std::max(best, inked);
+    }
+    return (double)best / plain.Width();
+  };
+  EXPECT_LT(middleRow(""), 0.8);
+  EXPECT_GT(middleRow(";text-decoration:line-through"), 0.97);
+
+  const struct {
+    const char* shift;
+    const char* dy;  // the same rise as a move of the pen
+  } shifts[] = {{"super", "-8"}, {"sub", "4"}, {"5px", "-5"}, {"50%", "-10"}};
+  for (const auto& c : shifts) {
+    SCOPED_TRACE(c.shift);
+    auto text = [](const std::string& span) {
+      return RenderSvg(Page("<text x='10' y='60' " + kRedFont + ">H<tspan style='fill:#0000ff' " + span +
+                            ">2</tspan></text>"));
+    };
+    ExpectSameInk(text(std::string("baseline-shift='") + c.shift + "'"), text(std::string("dy='") + c.dy + "'"), kBlue, 0);
+  }
+}
+
+// A document of text alone: what the art's bounds hold is what the text inks,
+// within an em of it.
+TEST(TextArt, TheArtsBoundsHoldTheTextsInk) {
+  const char* texts[] = {
+      "<text x='100' y='60' style='font-family:DejaVu Sans;font-size:20px;fill:#ff0000;text-anchor:middle'>Hello "
+      "gy</text>",
+      "<text x='10 60 120' y='40 70' rotate='0 30' style='font-family:DejaVu Sans;font-size:20px;fill:#ff0000'>"
+      "ABC</text>",
+      "<g transform='translate(100,10) rotate(60)'><text style='font-family:DejaVu Sans;font-size:16px;fill:none;"
+      "stroke:#ff0000;stroke-width:6'>Stroked</text></g>",
+      "<text x='20' y='50' style='font-family:DejaVu Sans;font-size:20px;fill:#ff0000'>x<tspan "
+      "baseline-shift='super' text-decoration='underline'>2</tspan></text>",
+      "<flowRoot style='font-family:DejaVu Sans;font-size:12px;fill:#ff0000'><flowRegion><rect x='40' y='20' "
+      "width='60' height='70'/></flowRegion><flowPara>one two three four five</flowPara></flowRoot>",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    OpenResult r = ReadSvg(Page(text), "text.svg", ".");
+    ASSERT_TRUE(r.doc) << r.error;
+    Ink ink = InkOf(Render(*r.doc), kRed);
+    ASSERT_GT(ink.count, 50);
+    // Pixel rows run down from the page's top, 100 points up.
+    Rect b = VisibleArtBounds(*r.doc);
+    ASSERT_FALSE(b.Empty());
+    const double em = 20;
+    EXPECT_LE(b.left, ink.left + 0.5);
+    EXPECT_GE(b.right, ink.right + 0.5);
+    EXPECT_GE(b.top, 100 - ink.top - 0.5);
+    EXPECT_LE(b.bottom, 100 - ink.bottom - 0.5);
+    EXPECT_GT(b.left, ink.left - em);
+    EXPECT_LT(b.right, ink.right + em);
+    EXPECT_LT(b.top, 100 - ink.top + em);
+    EXPECT_GT(b.bottom, 100 - ink.bottom - em);
+  }
 }
 
 }  // namespace
