@@ -10,8 +10,9 @@
 // fontconfig's default with one warning naming the family), size (user
 // units, px, pt, mm, %, em), weight, style, the font shorthand, letter
 // spacing, line height, underline, overline and line-through, baseline
-// shifts (sub, super, lengths), text-anchor (text-align in wrapped text),
-// fill and stroke with their opacities and the element's transform.
+// shifts (sub, super, lengths), text-anchor (text-align, else text-anchor,
+// in text wrapped in a region), fill and stroke with their opacities and the
+// element's transform.
 // Characters are placed by the x, y, dx, dy and rotate lists of their
 // element and its ancestors, by character index: an absolute x or y starts
 // a new anchored chunk, the last rotate value holds for the characters after
