@@ -13,6 +13,7 @@
 #include "model/model_records.h"
 #include "render/colour_table.h"
 #include "render/fold_geometry.h"
+#include "render/hiding_faces.h"
 #include "render/texture_faces.h"
 #include "shell/parameter_blocks.h"
 #include "ui/view_environment.h"
@@ -146,6 +147,52 @@ void DrawCutEdges(const Plane* panel, const BoardLook* look) {
   glEnd();
 }
 
+// A board's faces in the marked hidden-line drawing: its printed face and
+// its back, each with its outline.
+struct PanelFace {
+  const Plane* panel;
+  double z;
+};
+
+void FillPanelFace(const void* face) {
+  const PanelFace* f = (const PanelFace*)face;
+  TessellateArea(f->panel, f->z);
+}
+
+void OutlinePanelFace(const void* face) {
+  const PanelFace* f = (const PanelFace*)face;
+  DrawOutline(f->panel, f->z);
+}
+
+// The corners of a panel's outline's bounding box at z, drawing coordinates.
+void PanelSpan(const Plane* panel, double z, double span[4][3]) {
+  double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+  BoundaryWalk w;
+  for (StartBoundaryWalk(&w, panel); OnBoundary(&w); StepBoundaryWalk(&w)) {
+    const double p[2] = {w.from->x - gViewEnvironment->modelCentreX, w.from->y - gViewEnvironment->modelCentreY};
+    for (int i = 0; i < 2; i++) lo[i] = std::fmin(lo[i], p[i]), hi[i] = std::fmax(hi[i], p[i]);
+  }
+  const double corners[4][2] = {{lo[0], lo[1]}, {hi[0], lo[1]}, {hi[0], hi[1]}, {lo[0], hi[1]}};
+  for (int k = 0; k < 4; k++) span[k][0] = corners[k][0], span[k][1] = corners[k][1], span[k][2] = z;
+}
+
+// The cut edges, a band that is not flat, are a plain fill: their rims are
+// the faces' outlines, which the faces draw.
+void DrawHidingBoard(const Plane* panel, const BoardLook* look) {
+  float line[4];
+  HiddenLineColour(line);
+  const PanelFace front = {panel, look->front}, back = {panel, look->back};
+  double frontSpan[4][3], backSpan[4][3];
+  PanelSpan(panel, look->front, frontSpan);
+  PanelSpan(panel, look->back, backSpan);
+  const HidingFace faces[2] = {{FillPanelFace, OutlinePanelFace, &front, frontSpan},
+                               {FillPanelFace, OutlinePanelFace, &back, backSpan}};
+  for (const HidingFace& face : faces) DrawHidingFace(&face, line);
+  if (!look->edges) return;
+  glColor4fv(gViewEnvironment->backgroundColour);
+  DrawCutEdges(panel, look);
+}
+
 // The cut edges of the lit modes: unlit, in the board colour.
 void DrawLitModeEdges(const Plane* panel, const BoardLook* look) {
   if (!IsBoard(look) || !look->edges) return;
@@ -192,6 +239,10 @@ void DrawGapPolygon(const GapCorners* g, bool textured) {
   glEnd();
 }
 
+void FillGap(const void* face) { DrawGapPolygon((const GapCorners*)face, false); }
+
+void OutlineGap(const void* face) { DrawGapLoop((const GapCorners*)face); }
+
 // Textured when textures are active, then once per export tile, each pass
 // binding its own texture.
 void DrawGapPolygonPasses(const GapCorners* g) {
@@ -213,7 +264,7 @@ void DrawGapPolygonPasses(const GapCorners* g) {
 }
 
 // One gap in a draw mode; the printed faces' gap carries the artwork.
-void DrawGap(const GapCorners* g, int32_t drawMode, bool printed) {
+void DrawGap(const GapCorners* g, int32_t drawMode, const BoardLook* look, bool printed) {
   switch (drawMode) {
     case kDrawSolid:
     case kDrawWhitePaper:
@@ -234,10 +285,17 @@ void DrawGap(const GapCorners* g, int32_t drawMode, bool printed) {
       break;
     case kDrawHiddenLine:
       BeginModeState(drawMode);
-      DrawGapLoop(g);
-      BeginBackingFill(drawMode);
-      DrawGapPolygon(g, false);
-      EndBackingFill();
+      if (look->markFaces && IsBoard(look)) {
+        float line[4];
+        HiddenLineColour(line);
+        const HidingFace face = {FillGap, OutlineGap, g, g->q};
+        DrawHidingFace(&face, line);
+      } else {
+        DrawGapLoop(g);
+        BeginBackingFill(drawMode);
+        DrawGapPolygon(g, false);
+        EndBackingFill();
+      }
       EndModeState(drawMode);
       break;
     case kDrawTransparent:
@@ -277,12 +335,16 @@ VLErr DrawPanel(const Plane* panel, int32_t drawMode, const BoardLook* look) {
       break;
     case kDrawHiddenLine:
       BeginModeState(drawMode);
-      DrawOutlines(panel, look);
-      BeginBackingFill(drawMode);
-      TessellateArea(panel, look->front);
-      if (IsBoard(look)) TessellateArea(panel, look->back);
-      if (IsBoard(look) && look->edges) DrawCutEdges(panel, look);
-      EndBackingFill();
+      if (look->markFaces && IsBoard(look)) {
+        DrawHidingBoard(panel, look);
+      } else {
+        DrawOutlines(panel, look);
+        BeginBackingFill(drawMode);
+        TessellateArea(panel, look->front);
+        if (IsBoard(look)) TessellateArea(panel, look->back);
+        if (IsBoard(look) && look->edges) DrawCutEdges(panel, look);
+        EndBackingFill();
+      }
       EndModeState(drawMode);
       break;
     case kDrawTransparent:
@@ -304,8 +366,8 @@ void DrawFoldGap(const FoldedPanel* folded, int32_t drawMode, const BoardLook* l
   if (!IsBoard(look) && folded->turn < 0) return;
   GapCorners g;
   GapGeometry(folded, look->front, &g);
-  DrawGap(&g, drawMode, true);
+  DrawGap(&g, drawMode, look, true);
   if (!IsBoard(look) || drawMode == kDrawTransparent) return;
   GapGeometry(folded, look->back, &g);
-  DrawGap(&g, drawMode, false);
+  DrawGap(&g, drawMode, look, false);
 }

@@ -94,6 +94,9 @@ void SetUpScene(int32_t drawMode, SceneDraw* scene) {
   double caliper = gModelState && gModelState->caliper > 0 ? gModelState->caliper : 0.0;
   BoardFaces(caliper, &scene->look.front, &scene->look.back);
   scene->look.edges = caliper > 0 && caliper * PixelsPerPoint(scene->camera) >= 1.0;
+  GLint stencilBits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  scene->look.markFaces = stencilBits >= 2;
 }
 
 // Steps 1 to 6 of a scene draw; lighting is left on.

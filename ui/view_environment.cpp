@@ -246,6 +246,7 @@ void ApplyOrientationPreset(int32_t preset) {
 void ClearViewer() {
   glClear(GL_COLOR_BUFFER_BIT);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glClear(GL_STENCIL_BUFFER_BIT);  // the hidden-line effect marks faces in it
 }
 
 void SetClearColour(float red, float green, float blue, float alpha) {

@@ -80,7 +80,7 @@ void OrientationPresetAngles(int32_t preset, float* angleX, float* angleY, float
 void ApplyOrientationPreset(int32_t preset);
 
 // The viewer's GL primitives that the scene draw uses.
-void ClearViewer();  // the colour buffer, then the depth buffer
+void ClearViewer();  // the colour buffer, then the depth and stencil buffers
 void SetClearColour(float red, float green, float blue, float alpha);
 void SwapViewerBuffers();  // of the viewer window's device context
 void EnableLighting();

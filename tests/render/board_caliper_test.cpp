@@ -173,9 +173,8 @@ const Carton kTray = {
     {{{55, 140}, {{64, 55}, {64, 225}}}, {{265, 140}, {{256, 55}, {256, 225}}}},
 };
 
-// The effects whose lit faces hide what lies behind them. (The transparent
-// ones show it by design; the hidden-line fill lies a polygon offset behind
-// its lines, which can be more than a board's thickness on screen.)
+// The effects whose faces hide what lies behind them (the transparent ones
+// show it by design).
 struct Effect {
   const char* name;
   int32_t drawMode;
@@ -184,6 +183,7 @@ struct Effect {
 const Effect kHidingEffects[] = {
     {"Preview", kDrawSolid, true},
     {"White paper", kDrawWhitePaper, false},
+    {"Hidden line removal", kDrawHiddenLine, false},
 };
 
 class CartonTest : public RenderTest {
@@ -260,9 +260,15 @@ int CartonTest::CheckCovers(const Carton& c, const Effect& effect) {
   double eye[3];
   for (int i = 0; i < 3; i++)
     eye[i] = -(camera[i * 4] * camera[12] + camera[i * 4 + 1] * camera[13] + camera[i * 4 + 2] * camera[14]);
-  // The flaps' backs and cut edges, and with artwork their white print.
+  // The flaps' backs and cut edges, and with artwork their white print; in
+  // the hidden-line effect, whose faces all take the background, their lines.
   std::vector<Rgb> forbidden = {kLitBack, {255, 255, 255}};
   if (effect.textured) forbidden.push_back(kLitFront);  // the flaps' white artwork
+  if (effect.drawMode == kDrawHiddenLine) {
+    float line[4];
+    HiddenLineColour(line);
+    forbidden = {{(int)std::lround(line[0] * 255), (int)std::lround(line[1] * 255), (int)std::lround(line[2] * 255)}};
+  }
   int probes = 0, failures = 0;
   for (const Cover& cover : c.covers) {
     const FoldedPanel* k = Find(panels, PanelAt(c, cover.panel));

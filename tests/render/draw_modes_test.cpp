@@ -122,9 +122,15 @@ TEST_F(FoldedUnderTest, WireFrameShowsTheFoldedFlapsEdgesThroughTheBase) {
 }
 
 TEST_F(FoldedUnderTest, HiddenLineHidesTheEdgesUnderTheBase) {
-  ASSERT_EQ(DrawAt(controls_.lastFrame, kDrawHiddenLine), kNoErr);
-  EXPECT_TRUE(RegionIs(30, 10, 30, 30, kBlack));
-  EXPECT_TRUE(RegionIs(-60, -60, -60, 20, kTableWhite));
+  // The thin surface, and boards thinner and thicker than a pixel.
+  for (float caliper : {0.0f, 0.3f, 3.0f}) {
+    SCOPED_TRACE(testing::Message() << "caliper " << caliper);
+    model_->caliper = caliper;
+    ASSERT_EQ(DrawAt(controls_.lastFrame, kDrawHiddenLine), kNoErr);
+    EXPECT_TRUE(RegionIs(30, 10, 30, 30, kBlack));
+    EXPECT_TRUE(RegionIs(-60, -60, -60, 20, kTableWhite));
+    EXPECT_TRUE(RegionIs(-50, 40, 50, 40, kTableWhite));  // the base's edge the flap turns about
+  }
 }
 
 TEST_F(FoldedUnderTest, TransparentBlendsBothLayersWhereTheyOverlap) {
@@ -139,31 +145,42 @@ TEST_F(FoldedUnderTest, TransparentBlendsBothLayersWhereTheyOverlap) {
 // the scene draw switches off at its end.
 TEST_F(FoldedUnderTest, EveryModeRestoresTheGLState) {
   model_->texture.name = MakeTexture(1, 1, {0xff8040ff}, false);
-  for (bool textured : {false, true}) {
-    SetTextureDisplay(textured);
-    SetTexturePresent(textured);
-    for (int32_t mode : {kDrawSolid, kDrawWireFrame, kDrawHiddenLine, kDrawWhitePaper,
-                         kDrawTransparent}) {
-      SCOPED_TRACE(testing::Message() << "mode " << mode << (textured ? " textured" : ""));
-      std::array<double, 16> before, after;
-      glGetDoublev(GL_MODELVIEW_MATRIX, before.data());
-      for (int32_t frame : {0, 15, controls_.lastFrame}) ASSERT_EQ(DrawAt(frame, mode), kNoErr);
-      glGetDoublev(GL_MODELVIEW_MATRIX, after.data());
-      EXPECT_EQ(before, after);
-      EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-      EXPECT_FALSE(glIsEnabled(GL_BLEND));
-      EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
-      EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-      EXPECT_EQ((bool)glIsEnabled(GL_TEXTURE_2D), textured);
-      EXPECT_EQ(model_->texture.present, textured ? 1 : 0);
-      GLboolean depthWrites;
-      GLfloat factor, units;
-      glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-      glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
-      glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
-      EXPECT_TRUE(depthWrites);
-      EXPECT_EQ(factor, 0.0f);
-      EXPECT_EQ(units, 0.0f);
+  for (float caliper : {0.0f, 3.0f}) {
+    for (bool textured : {false, true}) {
+      model_->caliper = caliper;
+      SetTextureDisplay(textured);
+      SetTexturePresent(textured);
+      for (int32_t mode : {kDrawSolid, kDrawWireFrame, kDrawHiddenLine, kDrawWhitePaper,
+                           kDrawTransparent}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << (textured ? " textured" : "") << ", caliper "
+                                        << caliper);
+        std::array<double, 16> before, after;
+        glGetDoublev(GL_MODELVIEW_MATRIX, before.data());
+        for (int32_t frame : {0, 15, controls_.lastFrame}) ASSERT_EQ(DrawAt(frame, mode), kNoErr);
+        glGetDoublev(GL_MODELVIEW_MATRIX, after.data());
+        EXPECT_EQ(before, after);
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+        EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+        EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+        GLint depthFunc;
+        GLboolean colourWrites[4];
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+        glGetBooleanv(GL_COLOR_WRITEMASK, colourWrites);
+        EXPECT_EQ(depthFunc, GL_LEQUAL);
+        for (GLboolean on : colourWrites) EXPECT_TRUE(on);
+        EXPECT_EQ((bool)glIsEnabled(GL_TEXTURE_2D), textured);
+        EXPECT_EQ(model_->texture.present, textured ? 1 : 0);
+        GLboolean depthWrites;
+        GLfloat factor, units;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+        EXPECT_TRUE(depthWrites);
+        EXPECT_EQ(factor, 0.0f);
+        EXPECT_EQ(units, 0.0f);
+      }
     }
   }
 }
@@ -185,7 +202,7 @@ class FoldGapTest : public RenderTest {
     folded.turned = 1;
     folded.turn = angle;
     HingeMatrix(angle, angle, &crease, arrivalEnd, 0, 0, folded.hinge);
-    const BoardLook thin = {kSurfaceHeight, kSurfaceHeight, 0};
+    const BoardLook thin = {kSurfaceHeight, kSurfaceHeight, 0, 0};
     ClearViewer();
     FrontView();
     glScaled(50, 50, 1);
