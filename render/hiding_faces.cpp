@@ -91,46 +91,51 @@ void DrawReach(const double (*span)[3]) {
   glEnd();
 }
 
+// The stencil test and what a fragment that passes it does to the marks,
+// by whether it fails or passes the depth test.
+void Marks(GLenum func, GLint ref, GLuint mask, GLenum depthFail, GLenum depthPass) {
+  glStencilFunc(func, ref, mask);
+  glStencilOp(GL_KEEP, depthFail, depthPass);
+}
+
+void Writes(GLboolean colour, GLboolean depth) {
+  glColorMask(colour, colour, colour, colour);
+  glDepthMask(depth);
+}
+
 }  // namespace
 
 void DrawHidingFace(const HidingFace* f, const float line[4]) {
   glEnable(GL_STENCIL_TEST);
   glStencilMask(kMarks);
   // The fill, marking where it is the nearest.
-  glStencilFunc(GL_ALWAYS, kNearest, kMarks);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  Marks(GL_ALWAYS, kNearest, kMarks, GL_KEEP, GL_REPLACE);
   glColor4fv(gViewEnvironment->backgroundColour);
   f->fill(f->face);
   // The lines there, leaving the fill's depth for the faces drawn later to
   // compare with.
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-  glStencilFunc(GL_EQUAL, kNearest, kMarks);
+  Marks(GL_EQUAL, kNearest, kMarks, GL_KEEP, GL_KEEP);
   glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_FALSE);
+  Writes(GL_TRUE, GL_FALSE);
   glColor4fv(line);
   f->lines(f->face);
   // Their other pixels marked: hidden ones and those beyond the fill.
-  glStencilFunc(GL_NOTEQUAL, kBeyond, kNearest);
-  glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  Marks(GL_NOTEQUAL, kBeyond, kNearest, GL_REPLACE, GL_REPLACE);
+  Writes(GL_FALSE, GL_FALSE);
   f->lines(f->face);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
   // There the face's plane, continued, in the depth test, clearing each mark
   // it meets; then what it did not reach (a face seen edge-on) by the lines'
   // own depths.
-  glStencilFunc(GL_EQUAL, kBeyond, kMarks);
-  glStencilOp(GL_KEEP, GL_ZERO, GL_ZERO);
+  glDepthFunc(GL_LEQUAL);
+  Writes(GL_TRUE, GL_TRUE);
+  Marks(GL_EQUAL, kBeyond, kMarks, GL_ZERO, GL_ZERO);
   DrawReach(f->span);
   f->lines(f->face);
   // The fill's marks cleared.
-  glStencilFunc(GL_ALWAYS, 0, kMarks);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glDepthMask(GL_FALSE);
+  Writes(GL_FALSE, GL_FALSE);
+  Marks(GL_ALWAYS, 0, kMarks, GL_ZERO, GL_ZERO);
   f->fill(f->face);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  Writes(GL_TRUE, GL_TRUE);
+  Marks(GL_ALWAYS, 0, kMarks, GL_KEEP, GL_KEEP);
   glDisable(GL_STENCIL_TEST);
 }
