@@ -135,6 +135,9 @@ class Art {
   const std::string& Id() const { return id_; }
   // The element's class attribute as read (space-separated), written back on save.
   const std::string& Class() const { return class_; }
+  // The name a drawing program gave it (Inkscape's inkscape:label); read only:
+  // the file keeps it as it was.
+  const std::string& Label() const { return label_; }
   uint32_t UserAttrs() const { return attrs_; }
   bool Dead() const { return dead_; }
 
@@ -174,6 +177,7 @@ class Art {
   bool dead_ = false;
   std::string id_;
   std::string class_;
+  std::string label_;
   uint32_t attrs_ = 0;
   std::vector<Segment> segments_;
   bool closed_ = false;
@@ -260,6 +264,7 @@ class Document {
   VLErr SetUserAttrs(Art* a, uint32_t mask, uint32_t value);
   void SetArtId(Art* a, std::string id) { a->id_ = std::move(id); }
   void SetArtClass(Art* a, std::string cls) { a->class_ = std::move(cls); }
+  void SetArtLabel(Art* a, std::string label) { a->label_ = std::move(label); }
   // Geometric bounds (of a kept text, its line boxes and ink), or with
   // `stroked` the area the stroke paints too. Hidden members count unless
   // `visibleOnly`.

@@ -25,7 +25,8 @@
 //   moved goes inside a wrapper <g vlhost:wrapper="true"> carrying the
 //   transform that places it; reading takes the wrapper's transform and makes
 //   no group of it. <text> and <flowRoot> are kept so too, and carry what they
-//   draw (text_art.h).
+//   draw (text_art.h). Groups and shapes keep their id, class and
+//   inkscape:label (the name Inkscape shows, sublayers' titles too) as names.
 // - Saving: the document keeps the file as read (svg_source.h); saving writes
 //   that file back with only what changed rewritten (svg_writer.cpp).
 // - Styles: fill, stroke, width, dash, opacity, caps, joins, fill rule, from
@@ -388,6 +389,7 @@ Art* Reader::NewArt(ArtType t, Art* parent, pugi::xml_node el, const ComputedSty
   Bind(a, el, ctm, s.opacity);
   if (const char* id = el.attribute("id").as_string(nullptr)) doc_->SetArtId(a, id);
   if (const char* cls = el.attribute("class").as_string(nullptr)) doc_->SetArtClass(a, cls);
+  if (const char* label = Attr(el, ns_.inkscape, "label")) doc_->SetArtLabel(a, label);
   uint32_t attrs = 0;
   if (s.displayNone || !s.visible) attrs |= kArtHidden;
   if (std::string_view(Attr(el, ns_.sodipodi, "insensitive") ? Attr(el, ns_.sodipodi, "insensitive") : "") == "true")

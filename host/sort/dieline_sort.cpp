@@ -27,6 +27,7 @@ SortSubject SubjectOf(const Document& doc, const Art* a, const DrawingFacts& fac
       at = end + 1;
     }
     if (!p->Id().empty()) s.ids.push_back(p->Id());
+    if (!p->Label().empty()) s.labels.push_back(p->Label());
   }
   return s;
 }

@@ -12,8 +12,8 @@
 
 namespace vlhost {
 
-const char* const kBuiltinSortRulesText = R"(# Names that say what a line is: layer titles, group and path ids and classes,
-# as generators and CAD exports write them in many languages.
+const char* const kBuiltinSortRulesText = R"(# Names that say what a line is: layer titles, group and path ids, labels and
+# classes, as generators and CAD exports write them in many languages.
 crease name=perf*|half_cut*|halfcut*|kiss_cut*|kisscut*|partial_cut*|partialcut*
 crease name=valley* dir=outside
 crease name=mountain*
@@ -65,7 +65,8 @@ const char* const kSortRulesFormat = R"(Rules, one a line (the first rule that m
   class=NAME         the path or a group around it has class NAME
   idprefix=TEXT      the id of the path or of a group around it starts with TEXT
   name=WORD|WORD...  a name of the path (its layer's title, its own and its
-                     groups' ids and classes) holds one of the words: whole
+                     groups' ids, Inkscape labels and classes) holds one of
+                     the words: whole
                      words from the start of one ("CutContour" holds "cut" and
                      "cut contour"; "Dieline" does not hold "die"); WORD* may
                      go on ("fold*" is held by "Folding"); name!= holds none
@@ -416,6 +417,7 @@ bool SortRule::Matches(const SortSubject& s) const {
       return std::any_of(c.words.begin(), c.words.end(), [&](const std::string& w) { return NameHoldsWord(name, w); });
     };
     bool held = holds(s.layerTitle) || std::any_of(s.ids.begin(), s.ids.end(), holds) ||
+                std::any_of(s.labels.begin(), s.labels.end(), holds) ||
                 std::any_of(s.classes.begin(), s.classes.end(), holds);
     if (held == c.negate) return false;
   }

@@ -23,7 +23,8 @@
 //     idprefix=TEXT         the id of the path or of a group around it starts
 //                           with TEXT
 //     name=WORD|WORD...     a name of the path (its layer's title, its own and
-//                           its groups' ids and classes) holds one of the words
+//                           its groups' ids, labels and classes) holds one of
+//                           the words
 //                           (see NameHoldsWord); name!= holds none of them
 //     style=outline         its style draws most of the drawing's outline
 //     style=solid-beside-dashed, style=dashdot-beside-dashed, style=beside-outline
@@ -70,6 +71,7 @@ struct SortSubject {
   PathStyle style;
   std::vector<std::string> classes;  // of the path and every group around it
   std::vector<std::string> ids;      // the same, empty ids left out
+  std::vector<std::string> labels;   // the same, as a drawing program named them
   std::string layerTitle;
   DrawingFacts facts;
 };

@@ -42,7 +42,7 @@ struct Convention {
 };
 
 const Convention kConventions[] = {
-    // Layer titles, group ids and classes that name cut lines.
+    // Layer titles, group ids, labels and classes that name cut lines.
     {"layer cuts", Layer("Cuts", kDashedBlue), "p", "Cut", nullptr},
     {"layer cutting", Layer("Cutting", kDashedBlue), "p", "Cut", nullptr},
     {"layer die", Layer("Die", kDashedBlue), "p", "Cut", nullptr},
@@ -55,6 +55,7 @@ const Convention kConventions[] = {
     {"layer corte", Layer("Corte", kDashedBlue), "p", "Cut", nullptr},
     {"layer découpe", Layer("Découpe", kDashedBlue), "p", "Cut", nullptr},
     {"layer taglio", Layer("taglio", kDashedBlue), "p", "Cut", nullptr},
+    {"group label Stanzlinie", "<g inkscape:label='Stanzlinie'>" + kDashedBlue + "</g>", "p", "Cut", nullptr},
     // ... that name creases and fold lines.
     {"layer crease", Layer("creases", kRedLine), "p", "Crease", nullptr},
     {"layer fold", Layer("Fold lines", kRedLine), "p", "Crease", nullptr},
@@ -73,6 +74,9 @@ const Convention kConventions[] = {
     {"layer half cut", Layer("Half cut", kRedLine), "p", "Crease", nullptr},
     {"class kiss-cut", "<g class='kiss-cut'>" + kRedLine + "</g>", "p", "Crease", nullptr},
     {"layer partial cut", Layer("PartialCut", kRedLine), "p", "Crease", nullptr},
+    {"sublayer label Rillung", Layer("Layer 1", Layer("Rillung", kRedLine)), "p", "Crease", nullptr},
+    {"path label score",
+     "<path id='p' inkscape:label='score line' d='M 20,50 H 80' stroke='red' fill='none'/>", "p", "Crease", nullptr},
     // ... that are never cuts or creases.
     {"layer dimension", Layer("Dimension", kRedLine), "p", "Dimension", nullptr},
     {"layer dimensions", Layer("dimensions", kRedLine), "p", "dimensions", nullptr},
@@ -84,6 +88,7 @@ const Convention kConventions[] = {
     {"layer annotation", Layer("Annotations", kRedLine), "p", "Annotations", nullptr},
     {"layer guide", Layer("Guides", kRedLine), "p", "Guides", nullptr},
     {"layer info", Layer("Info", kRedLine), "p", "Info", nullptr},
+    {"group label dimensions", "<g inkscape:label='Dimensions'>" + kRedLine + "</g>", "p", "Layer 1", nullptr},
     // Names that only look like them.
     {"layer Dieline", Layer("Dieline", kDashedBlue), "p", "Crease", nullptr},
     {"layer Die lines", Layer("Die lines", kRedLine), "p", "Cut", nullptr},
