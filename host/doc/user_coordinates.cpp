@@ -67,4 +67,14 @@ std::string FormatUserPoint(Point point, const Document& doc) {
   return Number(x) + "," + Number(y);
 }
 
+std::string UserUnitName(const Document& doc) {
+  const Matrix& m = doc.UserToPage();
+  auto is = [](double scale, double points) { return std::fabs(scale - points) <= 1e-6 * points; };
+  for (const char* unit : {"mm", "cm", "in", "pt", "pc", "px"}) {
+    double points = PointsPerUnit(unit);
+    if (is(m.a, points) && is(m.d, points)) return unit;
+  }
+  return "user units";
+}
+
 }  // namespace vlhost

@@ -27,4 +27,8 @@ Point ToDocumentPoint(const UserPoint& point, const Document& doc);
 // A document point as "X,Y" in user units, as ReadUserPoint reads it back.
 std::string FormatUserPoint(Point point, const Document& doc);
 
+// The unit that the document's user unit is (mm, cm, in, pt, pc or px), or
+// "user units" when it is none of them or differs across and down.
+std::string UserUnitName(const Document& doc);
+
 }  // namespace vlhost

@@ -47,8 +47,9 @@ struct HealOptions {
 
 HealReport HealDocument(Document& doc, const HealOptions& options = {});
 
-// One line a change ("crease extended by 2.0 mm at (12.0, 30.5) mm"), then a
-// summary line; "nothing to heal" when nothing changed.
+// One line a change ("crease extended by 2.00 mm to the line ahead at
+// 12,30.5 mm", the place as PagePosition writes it), then a summary line;
+// "nothing to heal" when nothing changed.
 std::vector<std::string> DescribeHeal(const Document& doc, const HealReport& r);
 
 // The steps, in the order HealDocument runs them; each adds its changes.

@@ -1,9 +1,10 @@
 // Cut and crease lines flattened for the healing; see dieline_lines.h.
 #include "host/sort/dieline_lines.h"
 
+#include "host/doc/user_coordinates.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace vlhost {
 
@@ -151,11 +152,7 @@ std::vector<LineEnd> DielineLines::OpenEnds() const {
   return ends;
 }
 
-std::string PagePosition(const Document& doc, Point p) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "(%.1f, %.1f) mm", p.x / kPointsPerMm, (doc.PageHeight() - p.y) / kPointsPerMm);
-  return buf;
-}
+std::string PagePosition(const Document& doc, Point p) { return FormatUserPoint(p, doc) + " " + UserUnitName(doc); }
 
 std::vector<std::string> OpenEndWarnings(const Document& doc, const DielineLines& lines,
                                          const std::vector<LineEnd>& ends) {

@@ -73,8 +73,9 @@ class DielineLines {
 // points after a's anchor, ending at b's anchor.
 void FlattenSegment(const Segment& a, const Segment& b, std::vector<Point>* out);
 
-// A point as a person finds it in the drawing: "(X, Y) mm" from the page's
-// top-left corner, y down.
+// A point as a person finds it in the drawing and as --base takes it: "X,Y"
+// from the page's top-left corner, y down, in the document's user units, with
+// the unit named ("55,120.5 mm").
 std::string PagePosition(const Document& doc, Point p);
 
 double Distance(Point a, Point b);

@@ -107,13 +107,15 @@ TEST_F(CheckCommandTest, TheShowModeDecidesWhetherThePrunedCutIsDrawn) {
   EXPECT_GT(Pixels(png, 0, 230, 0), 20);
 }
 
+// The place is the dangling end as the drawing gives it: from the page's
+// top-left corner in its user units, here points.
 TEST_F(CheckCommandTest, ADanglingCutIsNamedWithItsPlace) {
   std::string png;
   testing::internal::CaptureStderr();
   ASSERT_EQ(Run({"--view", "segments"}, &png), 0);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("vlhost check: warning: 1 line end (1 cut, 0 crease) touches no other line; the fold leaves "
-                     "out such dangling lines: at ("),
+                     "out such dangling lines: at 110,90 pt\n"),
             std::string::npos)
       << err;
 }

@@ -43,6 +43,27 @@ TEST(UserCoordinates, PointsReadAsInkscapeShowsThem) {
   EXPECT_EQ(vlhost::FormatUserPoint(d, doc), "60.5,120");
 }
 
+TEST(UserCoordinates, TheUserUnitIsNamedWhenItIsAUnit) {
+  const struct {
+    const char* size;  // the root's width, height and viewBox
+    const char* unit;
+  } cases[] = {
+      {"width='297mm' height='210mm' viewBox='10 20 297 210'", "mm"},
+      {"width='29.7cm' height='21cm' viewBox='0 0 29.7 21'", "cm"},
+      {"width='210mm' height='297mm' viewBox='0 0 793.7007874 1122.519685'", "px"},  // Inkscape's px document
+      {"width='200pt' height='100pt' viewBox='0 0 200 100'", "pt"},
+      {"width='8in' height='4in' viewBox='0 0 8 4'", "in"},
+      {"width='200pt' height='100pt' viewBox='0 0 400 200'", "user units"},  // half a point
+      {"width='200mm' height='100mm' viewBox='0 0 200 50' preserveAspectRatio='none'", "user units"},
+  };
+  for (const auto& c : cases) {
+    vlhost::OpenResult opened = vlhost::ReadSvg(
+        std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + c.size + "/>", "page.svg", ".");
+    ASSERT_TRUE(opened.doc) << opened.error;
+    EXPECT_EQ(vlhost::UserUnitName(*opened.doc), c.unit) << c.size;
+  }
+}
+
 TEST(UserCoordinates, WhatIsNoPointSaysWhy) {
   const struct {
     const char* text;

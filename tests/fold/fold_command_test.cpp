@@ -254,7 +254,7 @@ TEST_F(FoldTest, ABoxOfClosedOutlinesFoldsOnceHealed) {
   std::string out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("vlhost fold: healed: 12 shared edges creased"), std::string::npos) << out;
-  EXPECT_NE(out.find("vlhost fold: edge shared by two outlines made a crease (90.00 mm long) at (58.5, 117.0) mm"),
+  EXPECT_NE(out.find("vlhost fold: edge shared by two outlines made a crease (90.00 mm long) at 58.5,117 mm"),
             std::string::npos)
       << out;
   EXPECT_GT(CoveredPixels(ReadPicture(Out("box.png"))), 2000);

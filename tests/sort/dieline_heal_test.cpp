@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/doc/svg_reader.h"
+#include "host/doc/user_coordinates.h"
 #include "host/sort/dieline_heal.h"
 #include "host/sort/layer_roles.h"
 
@@ -87,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, Heals, ::testing::ValuesIn(kCases), [](const au
   return n;
 });
 
-TEST(Heal, DescribesEachChangeWithItsPlaceInMillimetres) {
+TEST(Heal, DescribesEachChangeWithItsPlaceInUserUnits) {
   auto doc = Read(Svg(kSquare, Path("M 20,70 H " + std::to_string(120 - 2 * kMm))));
   HealReport r = HealDocument(*doc);
   EXPECT_EQ(DescribeHeal(*doc, r),
-            (std::vector<std::string>{"crease extended by 2.00 mm to the line ahead at (42.3, 24.7) mm",
+            (std::vector<std::string>{"crease extended by 2.00 mm to the line ahead at 120,70 pt",
                                       "healed: 0 shared edges creased, 0 duplicates removed, 0 ends joined, 0 gaps "
                                       "closed, 1 crease extended"}));
   // The crease now ends exactly on the edge and keeps its one segment.
@@ -164,6 +165,42 @@ TEST(Heal, ClosedOutlinesSharingEdgesBecomeCreasesAndCuts) {
   EXPECT_NEAR(cutLength, 480, 1e-6);
 }
 
+// The place a change is reported at, on pages of other units: the text after
+// "at " is what --base takes for that point, and it names the unit.
+TEST(Heal, PlacesReadBackAsBasePointsOnEveryPage) {
+  const struct {
+    const char* page;  // the root's size and viewBox, for a drawing 200 user units square
+    const char* unit;
+  } pages[] = {
+      {"width='200mm' height='200mm' viewBox='0 0 200 200'", "mm"},
+      {"width='100mm' height='100mm' viewBox='-50 30 200 200'", "user units"},  // half millimetres, shifted
+      {"width='200px' height='200px' viewBox='0 0 200 200'", "px"},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.page);
+    auto doc = Read("<svg xmlns='http://www.w3.org/2000/svg' xmlns:inkscape='http://www.inkscape.org/namespaces/"
+                    "inkscape' " + std::string(page.page) + "><g inkscape:groupmode='layer' inkscape:label='Cut'>" +
+                    kSquare + "</g><g inkscape:groupmode='layer' inkscape:label='Crease'>" + Path("M 20,70 H 118") +
+                    "</g></svg>");
+    HealReport r = HealDocument(*doc);
+    ASSERT_EQ(r.changes.size(), 1u);
+    std::string line = DescribeHeal(*doc, r)[0];
+    size_t at = line.rfind(" at ");
+    ASSERT_NE(at, std::string::npos) << line;
+    std::string place = line.substr(at + 4);
+    std::string suffix = std::string(" ") + page.unit;
+    ASSERT_GT(place.size(), suffix.size());
+    EXPECT_EQ(place.substr(place.size() - suffix.size()), suffix) << line;
+    UserPoint given;
+    std::string error;
+    ASSERT_TRUE(ReadUserPoint(place.substr(0, place.size() - suffix.size()), &given, &error)) << error;
+    Point back = ToDocumentPoint(given, *doc);
+    double tolerance = 0.001 * doc->UserToPage().a;  // the place is written to 0.001 user units
+    EXPECT_NEAR(back.x, r.changes[0].at.x, tolerance);
+    EXPECT_NEAR(back.y, r.changes[0].at.y, tolerance);
+  }
+}
+
 TEST(Heal, OutlinesSharingAnEdgeAreLeftWhenCreasesAreDrawn) {
   // Two cartons cut on a common line, creases drawn: the common line stays cut.
   auto doc = Read(Svg(Path("M 0,0 H 50 V 50 H 0 Z") + Path("M 50,0 H 100 V 50 H 50 Z"),
@@ -181,7 +218,7 @@ TEST(Heal, WarnsOfDanglingLinesWithTheFirstPlaces) {
   std::vector<std::string> w = OpenEndWarnings(*doc, lines, ends);
   ASSERT_EQ(w.size(), 1u);
   EXPECT_EQ(w[0].rfind("warning: 14 line ends (0 cut, 14 crease) touch no other line; the fold leaves out such "
-                       "dangling lines: at (14.1, 8.8) mm, (21.2, 8.8) mm, ",
+                       "dangling lines: at 40,25 pt, 60,25 pt, ",
                        0),
             0u)
       << w[0];

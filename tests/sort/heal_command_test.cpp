@@ -34,12 +34,12 @@ TEST_F(HealCommand, HealsWritesAndReportsEveryChange) {
   std::string in = File("card.svg", kCard), out = Path("healed.svg");
   ASSERT_EQ(Run({in, "-o", out}), 0) << err_.str();
   EXPECT_EQ(out_.str(), in + " -> " + out +
-                            "\n  crease extended by 2.00 mm to the line ahead at (24.7, 28.2) mm\n"
+                            "\n  crease extended by 2.00 mm to the line ahead at 70,80 pt\n"
                             "  healed: 0 shared edges creased, 0 duplicates removed, 0 ends joined, 0 gaps closed, "
                             "1 crease extended\n");
   EXPECT_EQ(err_.str(),
             "vlhost heal: warning: 2 line ends (0 cut, 2 crease) touch no other line; the fold leaves out such "
-            "dangling lines: at (10.6, 17.6) mm, (14.1, 17.6) mm\n");
+            "dangling lines: at 30,50 pt, 40,50 pt\n");
   OpenResult healed = OpenSvg(out);
   ASSERT_TRUE(healed.doc) << healed.error;
   const Art* crease = RolePaths(*healed.doc, LayerRoleCode::Crease)[0];
