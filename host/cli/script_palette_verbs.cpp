@@ -148,58 +148,74 @@ bool Matches(const ItemState& state, Property property, const std::string& expec
 // write ends the recording and is reported when it stops.
 class FrameRecorder {
  public:
-  FrameRecorder(Workbench& bench, PlatWindow window, std::filesystem::path dir)
-      : bench_(bench), window_(window), dir_(std::move(dir)) {
-    PlatSetPresentProc(window_, OnPresent, this);
-  }
-  ~FrameRecorder() { Stop(); }
+  FrameRecorder(Workbench& bench, PlatWindow window) : bench_(bench), window_(window) {}
+  ~FrameRecorder() { Unhook(); }
   FrameRecorder(const FrameRecorder&) = delete;
   FrameRecorder& operator=(const FrameRecorder&) = delete;
 
-  // Stops recording and removes numbered frames beyond the last one written,
-  // left by an earlier, longer recording into the same folder, so that the
-  // folder holds exactly this animation.
+  // Records every new picture the viewer presents, as --frames does: into a
+  // folder beside `dir` that only a complete recording moves in.
+  bool Start(const std::filesystem::path& dir, std::string* error) {
+    dir_ = dir;
+    if (!folder_->Open(dir, error)) return false;
+    PlatSetPresentProc(window_, OnPresent, this);
+    active_ = this;
+    return true;
+  }
+
+  // Ends the recording: its frames replace those of an earlier recording in
+  // the folder, unless it failed or recorded nothing (then the folder stays
+  // as it was).
   ScriptStep Stop() {
-    if (stopped_) return ScriptStep::Ok();
-    stopped_ = true;
-    if (PlatIsWindow(window_)) PlatSetPresentProc(window_, nullptr, nullptr);
-    if (active_ == this) active_ = nullptr;
-    RemoveNumberedFrames(dir_, count_);
+    if (!Unhook()) return ScriptStep::Ok();
+    std::unique_ptr<FrameFolder> folder = std::move(folder_);
     if (!error_.empty()) return ScriptStep::Fail("frames: " + error_);
-    if (count_ == 0) return ScriptStep::PluginFail("frames: the viewer presented no picture into " + dir_.string());
+    if (folder->Count() == 0)
+      return ScriptStep::PluginFail("frames: the viewer presented no picture for " + dir_.string());
+    if (!folder->Commit(&error_)) return ScriptStep::Fail("frames: " + error_);
     return ScriptStep::Ok();
+  }
+
+  // Drops the recording of a script that failed: the folder stays as it was.
+  void Discard() {
+    Unhook();
+    folder_.reset();
   }
 
   // The recording that `frames off` and a new `frames` end.
   static FrameRecorder* active_;
 
  private:
+  // False when it was not recording.
+  bool Unhook() {
+    if (active_ != this) return false;
+    active_ = nullptr;
+    if (PlatIsWindow(window_)) PlatSetPresentProc(window_, nullptr, nullptr);
+    return true;
+  }
+
   static void OnPresent(PlatWindow window, void* user) {
     FrameRecorder* self = static_cast<FrameRecorder*>(user);
-    if (self->stopped_ || !self->error_.empty()) return;
+    if (!self->error_.empty()) return;
     PlatImage image{};
     if (!PlatGetVisibleImage(window, &image) || !image.pixels) return;
     const uint8_t* begin = image.pixels;
     const uint8_t* end = begin + (size_t)image.stride * image.height;
     if (image.width == self->lastWidth_ && std::equal(begin, end, self->last_.begin(), self->last_.end())) return;
-    std::string error;
-    if (!SaveViewerPicture(self->bench_, self->dir_ / FrameFileName(self->count_), &error)) {
-      self->error_ = error;
+    Image picture;
+    if (!ReadViewerPicture(self->bench_, &picture, &self->error_) || !self->folder_->Add(picture, &self->error_))
       return;
-    }
     self->last_.assign(begin, end);
     self->lastWidth_ = image.width;
-    ++self->count_;
   }
 
   Workbench& bench_;
   PlatWindow window_;
   std::filesystem::path dir_;
+  std::unique_ptr<FrameFolder> folder_ = std::make_unique<FrameFolder>();
   std::vector<uint8_t> last_;
   int32_t lastWidth_ = 0;
-  int count_ = 0;
   std::string error_;
-  bool stopped_ = false;
 };
 
 FrameRecorder* FrameRecorder::active_ = nullptr;
@@ -335,14 +351,14 @@ ScriptStep RecordFrames(ScriptRunner& runner, const ScriptCommand& command) {
   DialogManager& dialogs = runner.Bench().Dialogs();
   const ADMDialog* viewer = dialogs.Dialog(dialogs.FindDialog(kViewerDialogName));
   if (!viewer || !viewer->window) return ScriptStep::Fail("the plug-in has no viewer palette");
-  std::filesystem::path dir = runner.Resolve(command.args[0]);
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir))
-    return ScriptStep::Fail(dir.string() + ": " + (ec ? ec.message() : "not a folder"));
-  auto recorder = std::make_shared<FrameRecorder>(runner.Bench(), viewer->window, dir);
-  FrameRecorder::active_ = recorder.get();
-  runner.AtEnd([recorder] { return recorder->Stop(); });
+  auto recorder = std::make_shared<FrameRecorder>(runner.Bench(), viewer->window);
+  std::string error;
+  if (!recorder->Start(runner.Resolve(command.args[0]), &error)) return ScriptStep::Fail("frames: " + error);
+  runner.AtEnd([recorder](int status) {
+    if (!status) return recorder->Stop();
+    recorder->Discard();
+    return ScriptStep::Ok();
+  });
   return ScriptStep::Ok();
 }
 

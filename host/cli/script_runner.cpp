@@ -95,13 +95,13 @@ EventLoop::Outcome ScriptRunner::PassTime(std::optional<uint64_t> ms) {
   return ms ? loop.RunFor(*ms) : loop.RunUntilIdle();
 }
 
-void ScriptRunner::AtEnd(std::function<ScriptStep()> finish) { finishers_.push_back(std::move(finish)); }
+void ScriptRunner::AtEnd(std::function<ScriptStep(int status)> finish) { finishers_.push_back(std::move(finish)); }
 
 int ScriptRunner::Finish(int status) {
-  std::vector<std::function<ScriptStep()>> finishers;
+  std::vector<std::function<ScriptStep(int status)>> finishers;
   finishers.swap(finishers_);
   for (auto& finish : finishers) {
-    ScriptStep step = finish();
+    ScriptStep step = finish(status);
     if (!step.exitStatus) continue;
     std::cerr << scriptFile_.string() << ": " << step.message << "\n";
     if (!status) status = step.exitStatus;

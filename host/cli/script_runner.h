@@ -62,8 +62,9 @@ class ScriptRunner {
   // Delivers the notifications of what the host's own action changed.
   void AfterHostAction();
   // Work that a verb leaves running until the script ends (recording the
-  // viewer's frames, say): `finish` runs at Finish, in the order added.
-  void AtEnd(std::function<ScriptStep()> finish);
+  // viewer's frames, say): `finish` runs at Finish with the script's status
+  // so far, in the order added.
+  void AtEnd(std::function<ScriptStep(int status)> finish);
   // Ends the script after its last Run: runs the finishers and gives
   // `status`, or a finisher's failure when `status` is 0. A runner destroyed
   // without it drops the finishers' work unreported.
@@ -80,7 +81,7 @@ class ScriptRunner {
   std::filesystem::path scriptFile_;
   bool lineNumbers_;
   std::deque<FileAnswer> fileAnswers_;
-  std::vector<std::function<ScriptStep()>> finishers_;
+  std::vector<std::function<ScriptStep(int status)>> finishers_;
   TimePasser passer_;
   std::function<bool(const ADMDialog&)> errorFilter_;
   int errorDialogs_ = 0;

@@ -20,6 +20,7 @@
 #include "host/cli/script_runner.h"
 #include "host/core/progress_report.h"
 #include "host/doc/file_io.h"
+#include "host/video/frame_folder.h"
 #include "host/video/recording.h"
 #include "host/video/video_writer.h"
 #include "host/workbench/workbench.h"
@@ -306,6 +307,65 @@ TEST_F(RecordingTest, ACancelledRecordingWritesNothing) {
   EXPECT_EQ(watcher.phases, std::vector<std::string>{"making and encoding 62 frames"});
   EXPECT_EQ(Contents(dir_), (std::map<std::string, std::string>{{"frames", "<folder>"}}));
   EXPECT_EQ(Contents(dir_ / "frames"), (std::map<std::string, std::string>{{"frame-0000.png", "earlier"}}));
+}
+
+// `frames DIR` writes nothing into DIR while it records: the frames go in
+// when the script ends well, replacing an earlier recording's and no other file.
+TEST_F(RecordingTest, TheFramesVerbMovesItsFramesInWhenTheScriptEnds) {
+  const fs::path frames = dir_ / "frames";
+  fs::create_directories(frames);
+  std::ofstream(frames / "frame-0900.png") << "left by an earlier, longer recording";
+  std::ofstream(frames / "notes.txt") << "not ours";
+  const auto before = Contents(frames);
+  vlhost::DialogManager& dm = bench_->Dialogs();
+  dm.ShowDialog(dm.FindDialog("3D Parameter Setting"), true);
+  ASSERT_EQ(RunScriptText(runner_, "frames.vls",
+                          "open \"" + kTray.string() + "\"\nframes \"" + frames.string() +
+                              "\"\npress \"3D Parameter Setting\" 9\nrun idle\n"),
+            0);
+  EXPECT_EQ(Contents(frames), before) << "written into the folder before the recording ended";
+  ASSERT_EQ(runner_.Finish(0), 0);
+  auto after = Contents(frames);
+  EXPECT_EQ(after.erase("notes.txt"), 1u);
+  ASSERT_GT(after.size(), 2u) << "the fold's frames";
+  int number = 0;
+  for (const auto& [name, bytes] : after) {
+    EXPECT_EQ(name, vlhost::FrameFileName(number++));
+    EXPECT_EQ(bytes.substr(1, 3), "PNG") << name;
+  }
+  EXPECT_EQ(Contents(dir_), (std::map<std::string, std::string>{{"frames", "<folder>"}}));
+}
+
+// A recording that ends in failure, or in a script that fails, leaves DIR as
+// it was and nothing beside it.
+TEST_F(RecordingTest, AFailedFramesRecordingLeavesTheFolderAsItWas) {
+  const fs::path frames = dir_ / "frames";
+  const std::string open = "open \"" + kTray.string() + "\"\n", record = "frames \"" + frames.string() + "\"\n";
+  const struct {
+    const char* name;
+    std::string script;
+    bool failsAtItsEnd;  // the run succeeds and its end fails, or the run fails
+  } cases[] = {
+      {"the viewer presented nothing", open + record + "frames off\n", false},
+      {"the script failed after a fold", open + record + "press \"3D Parameter Setting\" 9\nrun idle\n"
+                                                          "press \"No Such Palette\" 1\n", false},
+      {"nothing presented by the script's end", open + record, true},
+  };
+  vlhost::DialogManager& dm = bench_->Dialogs();
+  dm.ShowDialog(dm.FindDialog("3D Parameter Setting"), true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(frames);
+    std::ofstream(frames / "frame-0000.png") << "earlier";
+    vlhost::ScriptRunner runner{*bench_, "test"};
+    std::string error;
+    int status = RunScriptText(runner, "frames.vls", c.script, &error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(status == 0, c.failsAtItsEnd);
+    EXPECT_NE(runner.Finish(status), 0);
+    EXPECT_EQ(Contents(frames), (std::map<std::string, std::string>{{"frame-0000.png", "earlier"}}));
+    EXPECT_EQ(Contents(dir_), (std::map<std::string, std::string>{{"frames", "<folder>"}}));
+  }
 }
 
 // The script verb records as the fold command does, with its settings.
