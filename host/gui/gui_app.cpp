@@ -400,43 +400,26 @@ bool GuiApp::CanRedo() const {
   return it != histories_.end() && !it->second.redo.empty();
 }
 
-void GuiApp::Undo() {
-  Document* doc = bench_.App().CurrentDocument();
-  if (!CanUndo() || doc != baselineDoc_) return;
-  History history = std::move(histories_[doc]);
-  std::string text = std::move(history.undo.back());
-  history.undo.pop_back();
-  history.redo.push_back(baseline_);
-  std::filesystem::path file(doc->FilePath());
-  OpenResult back = ReadSvg(text, doc->FilePath(), file.parent_path().string());
-  if (!back.doc) {
-    ShowError("Undo failed: " + back.error);
-    return;
-  }
-  histories_.erase(doc);
-  Document* fresh = bench_.App().ReplaceDocument(doc, std::move(back.doc));
-  histories_[fresh] = std::move(history);
-  baselineDoc_ = fresh;
-  baseline_ = std::move(text);
-  main_->Replaced(doc, fresh);
-  DocumentEdited();
-}
+void GuiApp::Undo() { StepThroughHistory(true); }
 
-void GuiApp::Redo() {
+void GuiApp::Redo() { StepThroughHistory(false); }
+
+void GuiApp::StepThroughHistory(bool back) {
   Document* doc = bench_.App().CurrentDocument();
-  if (!CanRedo() || doc != baselineDoc_) return;
+  if (!(back ? CanUndo() : CanRedo()) || doc != baselineDoc_) return;
   History history = std::move(histories_[doc]);
-  std::string text = std::move(history.redo.back());
-  history.redo.pop_back();
-  history.undo.push_back(baseline_);
+  std::vector<std::string>& from = back ? history.undo : history.redo;
+  std::string text = std::move(from.back());
+  from.pop_back();
+  (back ? history.redo : history.undo).push_back(baseline_);
   std::filesystem::path file(doc->FilePath());
-  OpenResult again = ReadSvg(text, doc->FilePath(), file.parent_path().string());
-  if (!again.doc) {
-    ShowError("Redo failed: " + again.error);
+  OpenResult state = ReadSvg(text, doc->FilePath(), file.parent_path().string());
+  if (!state.doc) {
+    ShowError(std::string(back ? "Undo" : "Redo") + " failed: " + state.error);
     return;
   }
   histories_.erase(doc);
-  Document* fresh = bench_.App().ReplaceDocument(doc, std::move(again.doc));
+  Document* fresh = bench_.App().ReplaceDocument(doc, std::move(state.doc));
   histories_[fresh] = std::move(history);
   baselineDoc_ = fresh;
   baseline_ = std::move(text);

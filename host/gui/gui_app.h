@@ -129,6 +129,9 @@ class GuiApp {
   void AddRecent(const std::filesystem::path& path);
   void SaveRecent() const;
   void TakeScreenshots();
+  // Undo (back) or Redo: the document becomes the last state kept for that
+  // way, and the state it leaves is kept for the other.
+  void StepThroughHistory(bool back);
 
   Workbench& bench_;
   GuiOptions options_;
