@@ -310,9 +310,7 @@ int Record(Workbench& bench, const RecordingRequest& request) {
     std::cerr << kWho << ": recording the fold failed: " << error << "\n";
     return kExitPluginError;
   }
-  if (!request.framesDir.empty())
-    std::cout << "wrote " << summary.frames << " frames, " << FrameFileName(0) << " to "
-              << FrameFileName(summary.frames - 1) << ", into " << request.framesDir.string() << "\n";
+  if (!request.framesDir.empty()) std::cout << DescribeWrittenFrames(summary.frames, request.framesDir) << "\n";
   if (!request.video.empty()) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", (double)summary.videoFrames / request.fps);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "host/cli/script_runner.h"
@@ -173,6 +174,7 @@ class FrameRecorder {
     if (folder->Count() == 0)
       return ScriptStep::PluginFail("frames: the viewer presented no picture for " + dir_.string());
     if (!folder->Commit(&error_)) return ScriptStep::Fail("frames: " + error_);
+    std::cout << DescribeWrittenFrames(folder->Count(), dir_) << "\n";
     return ScriptStep::Ok();
   }
 

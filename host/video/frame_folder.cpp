@@ -14,6 +14,11 @@ std::string FrameFileName(int number) {
   return name;
 }
 
+std::string DescribeWrittenFrames(int count, const fs::path& dir) {
+  return "wrote " + std::to_string(count) + " frames, " + FrameFileName(0) + " to " + FrameFileName(count - 1) +
+         ", into " + dir.string();
+}
+
 void RemoveNumberedFrames(const fs::path& dir, int from) {
   std::error_code ec;
   std::vector<fs::path> doomed;

@@ -14,6 +14,8 @@ namespace vlhost {
 
 // "frame-0042.png" for 42.
 std::string FrameFileName(int number);
+// "wrote 62 frames, frame-0000.png to frame-0061.png, into DIR".
+std::string DescribeWrittenFrames(int count, const std::filesystem::path& dir);
 // Removes the frames named by FrameFileName in `dir` numbered `from` and
 // above; other files are left alone.
 void RemoveNumberedFrames(const std::filesystem::path& dir, int from);

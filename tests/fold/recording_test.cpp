@@ -324,10 +324,14 @@ TEST_F(RecordingTest, TheFramesVerbMovesItsFramesInWhenTheScriptEnds) {
                               "\"\npress \"3D Parameter Setting\" 9\nrun idle\n"),
             0);
   EXPECT_EQ(Contents(frames), before) << "written into the folder before the recording ended";
+  testing::internal::CaptureStdout();
   ASSERT_EQ(runner_.Finish(0), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
   auto after = Contents(frames);
   EXPECT_EQ(after.erase("notes.txt"), 1u);
   ASSERT_GT(after.size(), 2u) << "the fold's frames";
+  EXPECT_EQ(said, "wrote " + std::to_string(after.size()) + " frames, frame-0000.png to " +
+                      after.rbegin()->first + ", into " + frames.string() + "\n");
   int number = 0;
   for (const auto& [name, bytes] : after) {
     EXPECT_EQ(name, vlhost::FrameFileName(number++));
