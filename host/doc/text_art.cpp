@@ -57,7 +57,7 @@ std::vector<std::string> Families(std::string_view list) {
 
 // Inherited text properties, which an ancestor passes on to its text.
 const std::vector<std::string_view> kFontProperties = {
-    "font",        "font-family", "font-size",      "font-weight", "font-style",      "text-anchor",
+    "font",        "font-family", "font-size",      "font-weight", "font-style",      "font-stretch", "text-anchor",
     "text-align",  "letter-spacing", "line-height", "text-decoration", "text-decoration-line", "white-space"};
 // Properties of a text or span alone.
 const std::vector<std::string_view> kOwnTextProperties = {"baseline-shift", "shape-inside", "shape-padding",
@@ -87,11 +87,15 @@ bool FontLength(std::string_view v, double em, double percentOf, double* out) {
   return ParseLength(v, percentOf, out, &error) && std::isfinite(*out);
 }
 
+// The font-stretch keywords, narrowest first, as Pango counts them.
+const char* const kStretches[] = {"ultra-condensed", "extra-condensed", "condensed",     "semi-condensed", "normal",
+                                  "semi-expanded",   "expanded",        "extra-expanded", "ultra-expanded"};
+
 // "italic bold 12px/1.5 'DejaVu Sans', serif" → its longhands, those it
 // leaves out set back to normal as CSS does; false when it names no size and
 // family (system fonts among them), which leaves the font as it was.
 bool ExpandFontShorthand(std::string_view v, Declarations* out) {
-  std::string style = "normal", weight = "normal", size, lineHeight = "normal";
+  std::string style = "normal", weight = "normal", stretch = "normal", size, lineHeight = "normal";
   size_t i = 0;
   auto skipBlanks = [&] {
     while (i < v.size() && std::isspace((unsigned char)v[i])) ++i;
@@ -108,6 +112,7 @@ bool ExpandFontShorthand(std::string_view v, Declarations* out) {
     bool number = std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit((unsigned char)c); });
     if (w == "italic" || w == "oblique") style = w;
     else if (w == "bold" || w == "bolder" || w == "lighter" || number) weight = w;
+    else if (std::find(std::begin(kStretches), std::end(kStretches), w) != std::end(kStretches)) stretch = w;
     else if (!std::isdigit((unsigned char)w[0]) && w[0] != '.' && w.find("small") == std::string::npos &&
              w.find("large") == std::string::npos && w != "medium")
       continue;  // normal, small-caps, condensed and the like
@@ -120,8 +125,9 @@ bool ExpandFontShorthand(std::string_view v, Declarations* out) {
   }
   std::string_view family = Trim(v.substr(i));
   if (family.empty()) return false;
-  *out = {{"font-style", style}, {"font-weight", weight}, {"font-size", size}, {"line-height", lineHeight},
-          {"font-family", std::string(family)}};
+  *out = {{"font-style", style},           {"font-weight", weight},
+          {"font-stretch", stretch},        {"font-size", size},
+          {"line-height", lineHeight},      {"font-family", std::string(family)}};
   return true;
 }
 
@@ -172,6 +178,19 @@ void ApplyFont(const Declarations& decls, TextFont* f) {
       else if (v == "bolder") f->weight = std::min(900, f->weight + 300);
       else if (v == "lighter") f->weight = std::max(100, f->weight - 300);
       else if (FontLength(v, 0, 0, &x) && x >= 1 && x <= 1000) f->weight = (int)x;
+    } else if (name == "font-stretch") {
+      // Keywords, or percentages of the normal width (50% to 200%) taken to the nearest keyword.
+      static const double kPercents[] = {50, 62.5, 75, 87.5, 100, 112.5, 125, 150, 200};
+      for (int i = 0; i < 9; ++i)
+        if (v == kStretches[i]) f->stretch = i;
+      char* end = nullptr;
+      double percent = std::strtod(v.c_str(), &end);
+      if (end != v.c_str() && *end == '%' && !end[1] && std::isfinite(percent)) {
+        int nearest = 0;
+        for (int i = 1; i < 9; ++i)
+          if (std::fabs(kPercents[i] - percent) < std::fabs(kPercents[nearest] - percent)) nearest = i;
+        f->stretch = nearest;
+      }
     } else if (name == "font-style") {
       if (v == "normal") f->italic = false;
       else if (v == "italic" || v == "oblique") f->italic = true;
@@ -555,6 +574,7 @@ PangoFontDescription* FontDescription(const TextFont& f) {
   pango_font_description_set_absolute_size(d, std::clamp(f.size, kMinFontSize, kMaxFontSize) * PANGO_SCALE);
   pango_font_description_set_weight(d, (PangoWeight)std::clamp(f.weight, 100, 1000));
   pango_font_description_set_style(d, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_stretch(d, (PangoStretch)std::clamp(f.stretch, 0, 8));
   return d;
 }
 

@@ -8,7 +8,7 @@
 //
 // What is drawn: font family (a list; the first installed family, else
 // fontconfig's default with one warning naming the family), size (user
-// units, px, pt, mm, %, em), weight, style, the font shorthand, letter
+// units, px, pt, mm, %, em), weight, style, stretch, the font shorthand, letter
 // spacing, line height, underline, overline and line-through, baseline
 // shifts (sub, super, lengths), text-anchor (text-align, else text-anchor,
 // in text wrapped in a region), fill and stroke with their opacities and the
@@ -43,6 +43,7 @@ struct TextFont {
   std::string family = "sans-serif";  // a comma-separated list, unquoted
   double size = 16;                   // user units
   int weight = 400;
+  int stretch = 4;  // ultra-condensed 0 … normal 4 … ultra-expanded 8
   bool italic = false;
   double letterSpacing = 0;  // user units
   TextAnchor anchor = TextAnchor::Start;  // text-anchor

@@ -3,8 +3,8 @@
 // stroke and transforms, flowed text inside its region, a missing family's
 // one warning, a saved text drawn again, and the shipped tuck-end box's title
 // on the page and in a rasterized artwork set; characters placed by position
-// lists, Inkscape's kerned and wrapped text, the font shorthand, decorations
-// and baseline shifts, and the text's extent in the art's bounds.
+// lists, Inkscape's kerned and wrapped text, the font shorthand and stretch,
+// decorations and baseline shifts, and the text's extent in the art's bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -349,8 +349,8 @@ TEST(TextArt, WrappedLinesStayInsideTheirShape) {
   EXPECT_NEAR(line.top, 50 - 8, 1.5);
 }
 
-// Each style draws as the longhand properties it stands for.
-TEST(TextArt, TheFontShorthandSetsItsLonghands) {
+// Each style draws as the longhand properties or the face it stands for.
+TEST(TextArt, TheFontShorthandAndStretchDrawAsTheirLonghandsAndFaces) {
   const struct {
     const char* shorthand;
     const char* longhands;
@@ -359,6 +359,10 @@ TEST(TextArt, TheFontShorthandSetsItsLonghands) {
       {"font:italic 30px/2 serif", "font-style:italic;font-size:30px;font-family:serif"},
       {"font-weight:bold;font:20px DejaVu Sans", "font-size:20px;font-family:DejaVu Sans"},
       {"font:20px DejaVu Sans;font-weight:bold", "font-size:20px;font-family:DejaVu Sans;font-weight:bold"},
+      {"font:condensed 20px DejaVu Sans", "font-size:20px;font-family:DejaVu Sans;font-stretch:condensed"},
+      // As Inkscape names a condensed face: the family and its stretch.
+      {"font-size:20px;font-family:DejaVu Sans;font-stretch:condensed", "font-size:20px;font-family:DejaVu Sans Condensed"},
+      {"font-size:20px;font-family:DejaVu Sans;font-stretch:75%", "font-size:20px;font-family:DejaVu Sans Condensed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shorthand);
