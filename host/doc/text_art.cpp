@@ -687,13 +687,15 @@ void LayOutChunk(cairo_t* cr, const TextChunk& chunk, double* penX, Pieces* piec
 }
 
 // A paragraph of wrapped text: one layout wrapped to the width, with each
-// run's font and fill as attributes; the stroke is the first run's.
-PangoLayout* ParagraphLayout(cairo_t* cr, const TextChunk& chunk, double width) {
+// run's font and fill as attributes; the stroke is the first run's. `starts`
+// gets the byte where each run begins.
+PangoLayout* ParagraphLayout(cairo_t* cr, const TextChunk& chunk, double width, std::vector<size_t>* starts) {
   PangoLayout* layout = NewLayout(cr);
   std::string text;
   PangoAttrList* attrs = pango_attr_list_new();
   for (const TextRun& run : chunk.runs) {
     size_t start = text.size();
+    starts->push_back(start);
     text += run.text;
     size_t end = text.size();
     AddFontAttributes(attrs, run.font, run.shift, start, end);
@@ -747,39 +749,64 @@ double AscentShare(PangoContext* context, const TextFont& f) {
   return ascent / (ascent + descent);
 }
 
-// Wrapped text: its lines one line-height apart, each paragraph's by its
-// first run's font; inside a region, the first line's box (its line height,
-// with the font's em in its middle) at the region's top, and the lines that
-// fit the region's height.
+// A font's line box about the baseline: line-height high, the font's em in
+// its middle.
+struct LineBox {
+  double above = 0, below = 0;
+
+  LineBox(PangoContext* context, const TextFont& f) {
+    double size = std::clamp(f.size, kMinFontSize, kMaxFontSize);
+    double halfLeading = (std::clamp(f.LineHeight(), 0.0, kMaxTextLength) - size) / 2;
+    double ascent = AscentShare(context, f) * size;
+    above = ascent + halfLeading;
+    below = size - ascent + halfLeading;
+  }
+  void Add(const LineBox& b) {
+    above = std::max(above, b.above);
+    below = std::max(below, b.below);
+  }
+};
+
+// Wrapped text: its lines stacked, each line box on the one before; inside a
+// region from its top, as long as they fit its height; wrapped to a width
+// alone, the first baseline at the text's y.
 void LayOutFlow(cairo_t* cr, const TextArt& text, Pieces* pieces) {
-  double baseline = 0;
-  bool first = true;
   const double left = text.flowInRegion ? text.flowX : text.flowX - text.flowWidth * AnchorShare(text.flowAnchor);
   const double bottom = text.flowY + text.flowHeight;
+  const double tolerance = 1e-9 * std::max(1.0, std::fabs(bottom));
+  double lineTop = text.flowY;  // the bottom of the line before
+  bool first = true;
   for (const TextChunk& chunk : text.chunks) {
-    PangoLayout* layout = ParagraphLayout(cr, chunk, text.flowWidth);
-    const TextFont& font = chunk.runs.front().font;
-    double size = std::clamp(font.size, kMinFontSize, kMaxFontSize);
-    double lineHeight = std::clamp(font.LineHeight(), 0.0, kMaxTextLength);
-    double ascent = AscentShare(pango_layout_get_context(layout), font) * size;
-    double halfLeading = (lineHeight - size) / 2;
+    std::vector<size_t> starts;
+    PangoLayout* layout = ParagraphLayout(cr, chunk, text.flowWidth, &starts);
+    PangoContext* context = pango_layout_get_context(layout);
+    const LineBox strut(context, text.flowFont);
+    std::vector<LineBox> boxes;
+    for (const TextRun& run : chunk.runs) boxes.emplace_back(context, run.font);
     PathStyle stroke = chunk.runs.front().paint;
     stroke.fill.on = false;
-    PangoLayoutIter* line = pango_layout_get_iter(layout);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
     bool fits = true;
     for (int i = 0; fits; ++i) {
-      baseline = first ? (text.flowInRegion ? text.flowY + halfLeading + ascent : text.flowY) : baseline + lineHeight;
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+      LineBox box = strut;
+      for (GSList* r = line->runs; r; r = r->next) {
+        size_t offset = (size_t)((PangoGlyphItem*)r->data)->item->offset;
+        size_t run = std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
+        box.Add(boxes[run]);
+      }
+      double baseline = first && !text.flowInRegion ? text.flowY : lineTop + box.above;
       first = false;
-      double lineBottom = baseline - ascent - halfLeading + lineHeight;
-      fits = !text.flowInRegion || lineBottom <= bottom + 1e-9 * std::max(1.0, std::fabs(bottom));
+      lineTop = baseline + box.below;
+      fits = !text.flowInRegion || lineTop <= bottom + tolerance;
       if (!fits) break;
       PangoRectangle placed, own;
-      pango_layout_iter_get_line_extents(line, nullptr, &placed);
-      pango_layout_line_get_extents(pango_layout_iter_get_line_readonly(line), nullptr, &own);
+      pango_layout_iter_get_line_extents(iter, nullptr, &placed);
+      pango_layout_line_get_extents(line, nullptr, &own);
       pieces->Add({layout, i, left + (double)(placed.x - own.x) / PANGO_SCALE, baseline, 0, stroke, true, true});
-      if (!pango_layout_iter_next_line(line)) break;
+      if (!pango_layout_iter_next_line(iter)) break;
     }
-    pango_layout_iter_free(line);
+    pango_layout_iter_free(iter);
     g_object_unref(layout);
     if (!fits) break;
   }
@@ -868,6 +895,7 @@ std::shared_ptr<const TextArt> ReadTextArt(const TextSource& source) {
   bool flowed = name == "flowRoot";
   if (flowed && !FlowRegion(el, art.get())) return nullptr;
   if (!flowed) flowed = WrapArea(el, own, s.font, source, art.get());
+  art->flowFont = s.font;
   TextReader(source, art.get()).Read(el, s, flowed);
   if (art->chunks.empty()) return nullptr;
   WarnMissingFamilies(*art, source);

@@ -16,9 +16,10 @@
 // Characters are placed by the x, y, dx, dy and rotate lists of their
 // element and its ancestors, by character index: an absolute x or y starts
 // a new anchored chunk, the last rotate value holds for the characters after
-// it. Wrapped text ignores its children's positions and sets its lines
-// line-height apart, the first one as Inkscape does: half the leading above
-// the font's ascent. White space collapses as SVG's default does;
+// it. Wrapped text ignores its children's positions and stacks its lines as
+// CSS and Inkscape do: each line as high as the highest of its fonts' line
+// boxes (line-height, with the font's em in the middle, the baseline at the
+// em's ascent). White space collapses as SVG's default does;
 // xml:space="preserve" or white-space:pre keep every blank, and wrapped text
 // keeps the line breaks then too.
 #pragma once
@@ -88,6 +89,7 @@ struct TextArt {
   // the lines are anchored at flowX.
   bool flowed = false;
   bool flowInRegion = true;
+  TextFont flowFont;  // the text element's own, whose line box every line has at least
   TextAnchor flowAnchor = TextAnchor::Start;
   double flowX = 0, flowY = 0, flowWidth = 0, flowHeight = 0;
 };

@@ -30,6 +30,7 @@ using Colour = std::function<bool(const uint8_t*)>;
 const Colour kRed = [](const uint8_t* p) { return p[0] > 150 && p[1] < 110 && p[2] < 110; };
 const Colour kBlue = [](const uint8_t* p) { return p[2] > 150 && p[0] < 110 && p[1] < 110; };
 const Colour kGreen = [](const uint8_t* p) { return p[1] > 120 && p[0] < 110 && p[2] < 110; };
+const Colour kMagenta = [](const uint8_t* p) { return p[0] > 150 && p[2] > 150 && p[1] < 110; };
 
 // The box of the pixels of a colour, and how many there are.
 struct Ink {
@@ -311,7 +312,7 @@ TEST(TextArt, WrappedTextBreaksItsLinesAsInkscapeDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Image got = RenderSvg(c.svg);
-    for (const Colour& colour : {kRed, kBlue, kGreen}) ExpectSameInk(got, want, colour);
+    for (const Colour& colour : {kRed, kBlue, kGreen, kMagenta}) ExpectSameInk(got, want, colour);
   }
 }
 
