@@ -186,10 +186,12 @@ int32_t ChooseTileCount() {
   return TileCountFor(width, height);
 }
 
-VLErr CaptureExportTiles() {
+VLErr CaptureExportTiles() { return CaptureTiles(ChooseTileCount()); }
+
+VLErr CaptureTiles(int32_t perSide) {
   ModelState* model = gModelState;
   FreeTileTextures();
-  int32_t n = ChooseTileCount();
+  int32_t n = perSide < 1 ? 1 : perSide > kMaxTilesPerSide ? kMaxTilesPerSide : perSide;
   double s2 = 2.0 * model->halfExtent;
   double side = s2 / n;
   double margin = n == 1 ? 0.0 : s2 / (15.0 * n);

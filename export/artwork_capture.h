@@ -20,6 +20,8 @@ VLErr CaptureArtworkTexture();
 // into GL here: each context that draws the tiles loads its own.
 // A failure ends the capture with the remaining tiles empty; always 0.
 VLErr CaptureExportTiles();
+// The same for `perSide` tiles a side (1 to 10): the 3D model's texture.
+VLErr CaptureTiles(int32_t perSide);
 
 // Tiles a side for an export picture of width × height pixels: the shorter
 // side in units of 1024, rounded half up, at least 1 and at most 10.

@@ -288,7 +288,7 @@ std::string ProofPageOf(const std::string& glb, const ModelFrame& frame) {
 
 }  // namespace
 
-VLErr WriteGltfModel(const char* path) {
+VLErr WriteGltfModel(const char* path, const Texture& art) {
   if (!path || !*path || !gModelState || !gViewEnvironment) return kMissingDataErr;
   FoldState rest = FoldStateAt(gDisplayControls ? gDisplayControls->currentFrame : 0);
   WalkList list = {{}, {}, 0.0};
@@ -306,7 +306,6 @@ VLErr WriteGltfModel(const char* path) {
   const bool binary = page || file.extension() == ".glb" || file.extension() == ".GLB";
   std::vector<ModelFile> files;
 
-  const Texture& art = gModelState->texture;
   int32_t texture = -1;
   if (art.present && art.pixels && art.width > 0 && art.height > 0) {
     std::vector<unsigned char> png = EncodeArtworkPng(art);

@@ -4,10 +4,13 @@
 #pragma once
 #include "basic_suite.h"
 
+struct Texture;
+
 // Writes the built model to `path`: binary glTF for a .glb name, the proof
 // page around it for an .html name, else JSON glTF with NAME.bin and, when
 // the artwork is captured, NAME.png beside it.
-// The rest pose is the viewer's current frame. Every file is written in full
-// or not at all: "fe01" without a built model, "fe03" when a file cannot be
-// made or written.
-VLErr WriteGltfModel(const char* path);
+// The front faces carry `art` when it has pixels. The rest pose is the
+// viewer's current frame. Every file is written in full or not at all:
+// "fe01" without a built model, "fe03" when a file cannot be made or
+// written.
+VLErr WriteGltfModel(const char* path, const Texture& art);

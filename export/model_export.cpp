@@ -8,12 +8,14 @@
 
 #include "adm_suites.h"
 #include "export/gltf_export.h"
+#include "export/model_texture.h"
 #include "export/obj_export.h"
 #include "model/model_records.h"
 #include "shell/error_report.h"
 #include "shell/parameter_blocks.h"
 #include "shell/plugin_globals.h"
 #include "shell/suites.h"
+#include "ui/display_palette.h"
 #include "ui/view_object.h"
 
 namespace {
@@ -31,7 +33,9 @@ VLErr WriteModelFile(const char* path) {
   if (ext != ".glb" && ext != ".gltf" && ext != ".obj" && ext != ".html") return kBadParameterErr;
   // The tessellator is the viewer's.
   if (VLErr rc = MakeViewerCurrent()) return rc;
-  return ext == ".obj" ? WriteObjModel(path) : WriteGltfModel(path);
+  ModelArtwork art;
+  PrepareModelArtwork(gModelTextureSize, &art);
+  return ext == ".obj" ? WriteObjModel(path, art.texture) : WriteGltfModel(path, art.texture);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ VLErr WritePanel(const FoldedPanel* f, void* data) {
 
 }  // namespace
 
-VLErr WriteObjModel(const char* path) {
+VLErr WriteObjModel(const char* path, const Texture& art) {
   if (!path || !*path || !gModelState || !gViewEnvironment || !gModelState->basePlane)
     return kMissingDataErr;
   FoldState rest = FoldStateAt(gDisplayControls ? gDisplayControls->currentFrame : 0);
@@ -134,7 +134,6 @@ VLErr WriteObjModel(const char* path) {
   float board[4];
   ColourOf(kColourWhite, board);
   std::string materials;
-  const Texture& art = gModelState->texture;
   Append(&materials, "newmtl PrintedSide\nKd %.4f %.4f %.4f\n", board[0], board[1], board[2]);
   if (art.present && art.pixels && art.width > 0 && art.height > 0) {
     std::vector<unsigned char> bytes = EncodeArtworkPng(art);

@@ -28,6 +28,7 @@
 #include "ui/viewer_palette.h"
 
 int32_t gExportFormat = kExportAsImage;
+int32_t gModelTextureSize = 0;
 
 namespace {
 

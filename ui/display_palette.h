@@ -44,3 +44,6 @@ int32_t GetPopupIndex(ADMItemRef popup);
 // image file, 2 save as host document. Read by the document output.
 enum { kExportAsImage = 1, kExportAsDocument = 2, kExportAs3DModel = 3 };
 extern int32_t gExportFormat;
+// The side in pixels of the 3D model's artwork texture chosen there, or 0
+// for the viewer's texture. Read by the model export.
+extern int32_t gModelTextureSize;

@@ -11,9 +11,13 @@ namespace {
 
 constexpr const char* kDialogName = "Select Export Format";
 enum { kDialogId = 16140, kStringList = 26450, kTitleIndex = 5 };
-enum { kOkItem = 1, kImageItem = 3, kDocumentItem = 4, kModelItem = 5 };
-// The model choice's text follows the title in the string list.
-constexpr int32_t kModelTextIndex = 6;
+enum { kOkItem = 1, kImageItem = 3, kDocumentItem = 4, kModelItem = 5, kTextureLabel = 6, kTexturePopup = 7 };
+// The model choice's text and the texture label follow the title in the
+// string list.
+constexpr int32_t kModelTextIndex = 6, kTextureLabelIndex = 7;
+// The texture popup's entries: the viewer's texture, then sides in pixels.
+constexpr int32_t kTextureSizes[] = {0, 2048, 4096};
+constexpr int32_t kTextureSizeCount = (int32_t)(sizeof kTextureSizes / sizeof *kTextureSizes);
 
 // The dialog while it is up; the item suite does not lead from an item back
 // to its dialog.
@@ -28,6 +32,8 @@ void OkPressed(ADMItemRef item, ADMNotifierRef notifier) {
         return item && sADMItem->GetBooleanValue(item);
       };
       gExportFormat = on(kImageItem) ? kExportAsImage : on(kModelItem) ? kExportAs3DModel : kExportAsDocument;
+      int32_t entry = GetPopupIndex(sFormatDialog ? sADMDialog->GetItem(sFormatDialog, kTexturePopup) : nullptr);
+      gModelTextureSize = entry > 0 && entry < kTextureSizeCount ? kTextureSizes[entry] : 0;
     }
     sADMItem->DefaultNotify(item, notifier);  // closes the dialog with OK
   }
@@ -46,9 +52,17 @@ VLErr ExportFormatInit(ADMDialogRef dialog) {
       if (item && sADMBasic->GetIndexString(gGlobals->self, kStringList, id, text, sizeof text) == kNoErr)
         sADMItem->SetText(item, text);
     }
-    ADMItemRef model = sADMDialog->GetItem(dialog, kModelItem);
-    if (model && sADMBasic->GetIndexString(gGlobals->self, kStringList, kModelTextIndex, text, sizeof text) == kNoErr)
-      sADMItem->SetText(model, text);
+    const int32_t texts[][2] = {{kModelItem, kModelTextIndex}, {kTextureLabel, kTextureLabelIndex}};
+    for (const auto& [id, index] : texts) {
+      ADMItemRef item = sADMDialog->GetItem(dialog, id);
+      if (item && sADMBasic->GetIndexString(gGlobals->self, kStringList, index, text, sizeof text) == kNoErr)
+        sADMItem->SetText(item, text);
+    }
+    ADMItemRef popup = sADMDialog->GetItem(dialog, kTexturePopup);
+    ADMListRef list = popup ? sADMItem->GetList(popup) : nullptr;
+    for (int32_t entry = 0; list && entry < kTextureSizeCount; entry++)
+      if (kTextureSizes[entry] == gModelTextureSize)
+        if (ADMEntryRef chosen = sADMList->IndexEntry(list, entry)) sADMEntry->Select(chosen, 1);
     int32_t chosen = gExportFormat == kExportAsDocument   ? kDocumentItem
                      : gExportFormat == kExportAs3DModel ? kModelItem
                                                          : kImageItem;

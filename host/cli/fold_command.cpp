@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <stdexcept>
 
 #include "host/cli/command_arguments.h"
@@ -37,7 +38,8 @@ const char* const kFoldUsage =
     "                   [--export FILE.png|.jpg|.svg|.glb|.gltf|.obj|.html] [--speed slow|medium|fast]\n"
     "                   [--video FILE.gif|FILE.webm|FILE.mp4] [--frames DIR]\n"
     "                   [--fps N] [--hold SECONDS] [--size WxH] [--both-ways]\n"
-    "                   [--caliper MM] [--sort] [--sort-rules FILE] [--heal] [--angle DEG]\n"
+    "                   [--model-texture 2048|4096] [--caliper MM] [--sort] [--sort-rules FILE] [--heal]\n"
+    "                   [--angle DEG]\n"
     "--base X,Y is a point from the page's top-left corner, y down, in the document's user units\n"
     "(as Inkscape shows them) or with a unit (55mm,120mm; pt, px, in); --base largest clicks\n"
     "inside the largest panel, as fold does when no panel holds the layout's centre.\n"
@@ -47,7 +49,8 @@ const char* const kFoldUsage =
     "--video and --frames record the whole fold, each frame drawn at rest with the\n"
     "--antialias passes: --frames DIR as DIR/frame-NNNN.png, the video at --fps frames a\n"
     "second (default 20, one player tick a frame) with the last frame held --hold seconds\n"
-    "(default 1); --size sets the viewer's picture size, --both-ways plays the fold and back.\n";
+    "(default 1); --size sets the viewer's picture size, --both-ways plays the fold and back.\n"
+    "--model-texture gives an exported 3D model an artwork texture of that side instead of the viewer's.\n";
 
 namespace {
 
@@ -74,6 +77,7 @@ enum : int32_t {
   kExportAsImageRadio = 3,
   kSaveAsDocumentRadio = 4,
   kExportAsModelRadio = 5,
+  kModelTexturePopup = 7,
   kExportOkButton = 1,
 };
 // The antialiasing picture shows 0, 4 or 8 passes; each click moves it on.
@@ -91,6 +95,8 @@ struct SpeedName {
 };
 constexpr SpeedName kSpeeds[] = {{"slow", 5}, {"medium", 3}, {"fast", 1}};
 constexpr int kResolutions[] = {64, 128, 256, 512, 1024};
+// The model texture popup's entries after its first, the viewer's texture.
+constexpr int kModelTextures[] = {2048, 4096};
 
 
 
@@ -177,14 +183,17 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, FoldArguments*
       return false;
     }
     a->antialias = (int)whole;
-  } else if (arg == "--resolution") {
-    if (!once(a->resolution.has_value())) return false;
-    if (!ParseWhole(v, &whole) || std::find(std::begin(kResolutions), std::end(kResolutions), whole) ==
-                                      std::end(kResolutions)) {
-      *error = "--resolution takes 64, 128, 256, 512 or 1024, not \"" + v + "\"";
+  } else if (arg == "--resolution" || arg == "--model-texture") {
+    // Texture sides, each one of its popup's.
+    const bool viewer = arg == "--resolution";
+    std::optional<int>& slot = viewer ? a->resolution : a->modelTexture;
+    const std::span<const int> sides = viewer ? std::span<const int>(kResolutions) : std::span<const int>(kModelTextures);
+    if (!once(slot.has_value())) return false;
+    if (!ParseWhole(v, &whole) || std::find(sides.begin(), sides.end(), whole) == sides.end()) {
+      *error = arg + (viewer ? " takes 64, 128, 256, 512 or 1024" : " takes 2048 or 4096") + ", not \"" + v + "\"";
       return false;
     }
-    a->resolution = (int)whole;
+    slot = (int)whole;
   } else if (arg == "--speed") {
     if (!once(a->speed.has_value())) return false;
     for (const SpeedName& s : kSpeeds)
@@ -488,7 +497,15 @@ int Fold(Workbench& bench, ScriptRunner& runner, const FoldArguments& a) {
                           : ext == ".glb" || ext == ".gltf" || ext == ".obj" || ext == ".html" ? kExportAsModelRadio
                                                             : kExportAsImageRadio;
     Steps exporting(&line);
-    exporting.Add("answer", {kExportFormatDialog, std::to_string(radio), std::to_string(kExportOkButton)});
+    std::vector<std::string> answer = {kExportFormatDialog, std::to_string(radio)};
+    if (radio == kExportAsModelRadio) {
+      // Entry 0 is the viewer's texture, then the sides in order.
+      auto size = std::find(std::begin(kModelTextures), std::end(kModelTextures), a.modelTexture.value_or(0));
+      int entry = size == std::end(kModelTextures) ? 0 : 1 + (int)(size - std::begin(kModelTextures));
+      answer.push_back(std::to_string(kModelTexturePopup) + "=#" + std::to_string(entry));
+    }
+    answer.push_back(std::to_string(kExportOkButton));
+    exporting.Add("answer", answer);
     exporting.Add("file", {a.exportFile});
     exporting.Add("press", {kDisplayDialog, std::to_string(kExportButton)});
     exporting.Add("run", {"idle"});
@@ -526,6 +543,11 @@ std::optional<FoldArguments> ParseFoldArguments(const std::vector<std::string>& 
   }
   if ((r.size || r.bothWays) && r.video.empty() && r.framesDir.empty()) {
     *error = "--size and --both-ways shape a recording: they want --video FILE or --frames DIR";
+    return std::nullopt;
+  }
+  const std::string ext = Extension(a.exportFile);
+  if (a.modelTexture && ext != ".glb" && ext != ".gltf" && ext != ".obj" && ext != ".html") {
+    *error = "--model-texture sizes a 3D model's artwork: it wants --export FILE.glb|.gltf|.obj|.html";
     return std::nullopt;
   }
   if (std::string why = CheckRecording(r); !why.empty()) {

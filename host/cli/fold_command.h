@@ -47,6 +47,7 @@ struct FoldArguments {
   std::optional<double> caliperMm;                // board caliper; none: the document's
   std::string viewerPng;                          // empty: DOC's stem + "-folded.png" here
   std::string exportFile;
+  std::optional<int> modelTexture;  // the 3D model's texture side, 2048 or 4096; none: the viewer's
   RecordingRequest recording;  // --video, --frames and their settings
   bool sort = false;
   std::string sortRules;  // empty: the built-in sort rules

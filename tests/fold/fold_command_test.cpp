@@ -367,6 +367,11 @@ TEST(FoldArguments, BadUsageIsRefusedBeforeAnythingRuns) {
       {"a.svg", "--caliper", "10.5"},
       {"a.svg", "--caliper", "thick"},
       {"a.svg", "--caliper", "1", "--caliper", "2"},
+      {"a.svg", "--export", "a.glb", "--model-texture", "1024"},
+      {"a.svg", "--export", "a.glb", "--model-texture", "big"},
+      {"a.svg", "--export", "a.glb", "--model-texture", "2048", "--model-texture", "4096"},
+      {"a.svg", "--export", "a.png", "--model-texture", "2048"},
+      {"a.svg", "--model-texture", "2048"},
   };
   for (const auto& args : cases) {
     std::string error;
@@ -394,6 +399,10 @@ TEST(FoldArguments, BadUsageIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(good->base->point.y, -3.0);
   EXPECT_EQ(good->resolution, 512);
   EXPECT_TRUE(good->sort);
+  EXPECT_FALSE(good->modelTexture);
+  auto model = vlhost::ParseFoldArguments({"a.svg", "--export", "m.OBJ", "--model-texture", "4096"}, &error);
+  ASSERT_TRUE(model) << error;
+  EXPECT_EQ(model->modelTexture, 4096);
 }
 
 // Small dielines in points (viewBox in pt, y down as drawn) for the base and

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -230,18 +231,23 @@ size_t OutlineEdges(const std::vector<Point>& triangles) {
   return n;
 }
 
-// Whether the point lies inside one of the triangles, all in a plane y = const
-// of the node's frame.
-bool InsideArea(const std::vector<Point>& triangles, double x, double z) {
+// The first of the triangles (all in a plane y = const of the node's frame)
+// that holds the point (x, z), with the point's weights on its corners.
+std::optional<std::pair<size_t, std::array<double, 3>>> TriangleAt(const std::vector<Point>& triangles, double x,
+                                                                    double z) {
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
     const Point &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
     double d = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]);
     if (d == 0) continue;
     double u = ((x - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (z - a[2])) / d;
     double v = ((b[0] - a[0]) * (z - a[2]) - (x - a[0]) * (b[2] - a[2])) / d;
-    if (u >= 0 && v >= 0 && u + v <= 1) return true;
+    if (u >= 0 && v >= 0 && u + v <= 1) return std::make_pair(t, std::array<double, 3>{1 - u - v, u, v});
   }
-  return false;
+  return std::nullopt;
+}
+
+bool InsideArea(const std::vector<Point>& triangles, double x, double z) {
+  return TriangleAt(triangles, x, z).has_value();
 }
 
 double Dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -391,6 +397,95 @@ TEST_F(FoldTest, TheFoldedCartonStandsOnItsBase) {
       EXPECT_GT(high, 0.001) << c.file << " node " << i;
     }
   }
+}
+
+// The artwork image a binary model carries, decoded.
+vlhost::Image Artwork(const tinygltf::Model& m) {
+  vlhost::Image out;
+  const tinygltf::BufferView& view = m.bufferViews.at(m.images.at(0).bufferView);
+  std::string error;
+  EXPECT_TRUE(vlhost::DecodeImage({m.buffers[view.buffer].data.data() + view.byteOffset, view.byteLength}, &out, &error))
+      << error;
+  return out;
+}
+
+// The image's colour at texture coordinates (s, t), the nearest pixel's.
+std::array<int, 3> ColourAt(const vlhost::Image& image, double s, double t) {
+  int x = std::clamp((int)(s * image.width), 0, image.width - 1);
+  int y = std::clamp((int)(t * image.height), 0, image.height - 1);
+  const uint8_t* p = image.pixels.data() + ((size_t)y * image.width + x) * image.channels;
+  return {p[0], p[1], p[2]};
+}
+
+bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  for (int c = 0; c < 3; c++)
+    if (std::abs(a[c] - b[c]) > 48) return false;
+  return true;
+}
+
+// A model texture larger than the viewer's is the artwork rasterized again
+// in tiles and joined: one opaque image of the side asked for, on which the
+// model's unchanged texture coordinates find the artwork where the viewer's
+// texture has it, across the tiles' seams.
+TEST_F(FoldTest, ALargerModelTextureJoinsTheTilesIntoOneImage) {
+  const std::string doc = (fs::path(VL_EXAMPLES_DIR) / "tray.svg").string();
+  ASSERT_EQ(Fold({doc, "--resolution", "1024", "--viewer-png", Out("viewer.png"), "--export", Out("viewer.glb")}), 0);
+  ASSERT_EQ(Fold({doc, "--resolution", "1024", "--model-texture", "2048", "--viewer-png", Out("joined.png"), "--export",
+                  Out("joined.glb")}),
+            0);
+  const tinygltf::Model viewer = Load(Out("viewer.glb")), joined = Load(Out("joined.glb"));
+  ASSERT_EQ(joined.images.size(), 1u);
+  ASSERT_EQ(joined.textures.size(), 1u);
+  const vlhost::Image small = Artwork(viewer), large = Artwork(joined);
+  EXPECT_EQ(small.width, 1024);
+  EXPECT_EQ(large.width, 2048);
+  EXPECT_EQ(large.height, 2048);
+  EXPECT_EQ(large.channels, 3);  // every pixel opaque
+
+  // Every front face's triangles, at their middles.
+  size_t probes = 0, matches = 0;
+  ASSERT_EQ(joined.meshes.size(), viewer.meshes.size());
+  for (size_t i = 0; i < joined.meshes.size(); i++) {
+    const tinygltf::Primitive* front = PrimitiveOf(joined, joined.meshes[i], "Printed side");
+    const tinygltf::Primitive* before = PrimitiveOf(viewer, viewer.meshes[i], "Printed side");
+    ASSERT_TRUE(front && before);
+    const int uvs = front->attributes.at("TEXCOORD_0");
+    ASSERT_EQ(joined.accessors[uvs].count, viewer.accessors[before->attributes.at("TEXCOORD_0")].count);
+    const float* uv = Data<float>(joined, uvs);
+    const float* old = Data<float>(viewer, before->attributes.at("TEXCOORD_0"));
+    for (size_t k = 0; k < 2 * joined.accessors[uvs].count; k++) ASSERT_EQ(uv[k], old[k]) << "mesh " << i;
+    for (size_t t = 0; t + 2 < joined.accessors[uvs].count; t += 3) {
+      double s = (uv[2 * t] + uv[2 * t + 2] + uv[2 * t + 4]) / 3, u = (uv[2 * t + 1] + uv[2 * t + 3] + uv[2 * t + 5]) / 3;
+      probes++;
+      matches += Near(ColourAt(large, s, u), ColourAt(small, s, u));
+    }
+  }
+  EXPECT_GT(probes, 20u);
+  EXPECT_GE(matches, probes * 9 / 10) << matches << " of " << probes;
+
+  // The tray's red dot lies on the base panel's centre, the model's origin:
+  // where the base's front triangles put their texture coordinates there.
+  const tinygltf::Node& base = joined.nodes.at(joined.scenes.at(0).nodes.at(0));
+  const tinygltf::Primitive* front = PrimitiveOf(joined, joined.meshes.at(base.mesh), "Printed side");
+  const std::vector<Point> corners = Vectors(joined, *front, "POSITION");
+  const float* uv = Data<float>(joined, front->attributes.at("TEXCOORD_0"));
+  const auto hit = TriangleAt(corners, -base.translation.at(0), -base.translation.at(2));
+  ASSERT_TRUE(hit);
+  const auto& [t, weight] = *hit;
+  double s = 0, w = 0;
+  for (int k = 0; k < 3; k++) s += weight[k] * uv[2 * (t + k)], w += weight[k] * uv[2 * (t + k) + 1];
+  std::array<int, 3> red = ColourAt(large, s, w);
+  EXPECT_GT(red[0], 2 * red[1]) << red[0] << "," << red[1] << "," << red[2];
+  EXPECT_GT(red[0], 2 * red[2]) << red[0] << "," << red[1] << "," << red[2];
+  EXPECT_TRUE(Near(red, ColourAt(small, s, w)));
+
+  // The whole square, on a grid that crosses the seams of the 3 x 3 tiles.
+  size_t same = 0, points = 0;
+  for (int row = 0; row < 96; row++)
+    for (int column = 0; column < 96; column++, points++)
+      same += Near(ColourAt(large, (column + 0.5) / 96, (row + 0.5) / 96), ColourAt(small, (column + 0.5) / 96, (row + 0.5) / 96));
+  EXPECT_GE(same, points * 97 / 100) << same << " of " << points;
+  EXPECT_EQ(Validate({Out("joined.glb")}), 0);
 }
 
 TEST_F(FoldTest, AJsonModelHasItsBufferAndTextureBesideIt) {

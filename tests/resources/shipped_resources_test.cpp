@@ -129,7 +129,7 @@ TEST_F(ShippedResources, AboutAndMenuTextsFitTheirBuffers) {
 
 TEST_F(ShippedResources, LocalisedMenusMatchTheEnglishOnes) {
   std::vector<int32_t> english = Ids(kTypeMenu, 16800, 16899);
-  EXPECT_EQ(english, (std::vector<int32_t>{16801, 16802, 16803, 16804, 16805, 16806, 16807, 16810, 16811}));
+  EXPECT_EQ(english, (std::vector<int32_t>{16801, 16802, 16803, 16804, 16805, 16806, 16807, 16808, 16810, 16811}));
   for (int32_t id : english) {
     Menu en = *file_->PopupMenu(id);
     for (int32_t offset : {1000, 2000}) {
@@ -160,7 +160,7 @@ TEST_F(ShippedResources, DialogsExistInEveryLanguageWithTheSameItems) {
       {16130, "VL3D Display Control", DialogKind::TabbedFloating, 212, 240},
       {16132, "Data Checker", DialogKind::TabbedFloating, 212, 240},
       {16133, "Layer Mapping", DialogKind::TabbedFloating, 212, 161},
-      {16140, "Select Export Format", DialogKind::Modal, 218, 120},
+      {16140, "Select Export Format", DialogKind::Modal, 218, 148},
       {16142, "VL3D Progress", DialogKind::Floating, 280, 100},
       {16144, "Board Caliper", DialogKind::Modal, 240, 98},
   };
@@ -204,6 +204,7 @@ TEST_F(ShippedResources, PopupsStartOnTheDefaultEntries) {
       {16129, 11, "Inside"},      {16129, 12, "90"},     {16130, 16, "Bottom"},   {16130, 17, "Preview"},
       {16130, 18, "256 x 256"},   {16130, 30, "Express"}, {16130, 34, "Black"},   {16132, 10, "All"},
       {16132, 11, "All-at-once"}, {16132, 14, "All"},    {16132, 15, "All-at-once"},
+      {16140, 7, "As in the viewer"},
   };
   for (const PopupStart& p : table) {
     DialogTemplate d = *file_->Dialog(p.dialog);

@@ -24,8 +24,9 @@ TEST_F(DisplayPaletteTest, ExportAsksForTheFormatAndStopsTheAnimation) {
   const vltest::ShownDialog& shown = bench_.Shown()[0];
   EXPECT_EQ(shown.name, "Select Export Format");
   EXPECT_EQ(shown.title, "Export Format");
+  // The texture popup's own text is empty: its entries say it.
   EXPECT_EQ(shown.texts, (std::vector<std::string>{"OK", "Cancel", "Export as image file",
-                                                   "Save as Illustrator document", "3D model"}));
+                                                   "Save as Illustrator document", "3D model", "Texture:", ""}));
   RunUntilIdle();  // the export runs to its end (its file dialog is cancelled)
   EXPECT_EQ(Picture(kPlay), kPlayPicture);
 }
