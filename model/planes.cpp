@@ -7,6 +7,7 @@
 
 #include "model/boundary_walk.h"
 #include "model/build_walk.h"
+#include "model/cell_table.h"
 #include "model/failure_place.h"
 #include "model/geometry.h"
 #include "model/insertion.h"
@@ -165,10 +166,30 @@ bool BoxInside(const PlaneBox& a, const PlaneBox& b) {
   return a.minX >= b.minX && a.maxX <= b.maxX && a.minY >= b.minY && a.maxY <= b.maxY;
 }
 
-// The planes' boxes in list order for the indexed build; none for the list
-// walk.
+// Boxes covering more grid cells than this are looked at for every contour.
+enum { kMostBoxCells = 64 };
+
+struct BoxLink {
+  int32_t plane;
+  int32_t next;
+};
+
+// The planes' boxes in list order for the indexed build (none for the list
+// walk), and a grid of the cells each box covers. A plane whose box does not
+// hold a contour's box cannot hold the contour, and a box that holds it
+// covers the cell of the contour box's corner: the planes there, and the
+// few with boxes too large for the grid, in list order, are all that the
+// list walk would find.
 struct Containment {
   const PlaneBox* boxes;
+  Plane** planes;  // by list position
+  int32_t count;
+  double cellSize;  // 0: no grid
+  CellTable cells;
+  BoxLink* links;
+  int32_t* everywhere;
+  int32_t everywhereCount;
+  int32_t* candidates;  // room for count planes
 };
 
 bool Inside(const Containment& c, const Plane* a, int32_t ai, const Plane* b, int32_t bi) {
@@ -176,24 +197,98 @@ bool Inside(const Containment& c, const Plane* a, int32_t ai, const Plane* b, in
   return ContourInside(a, b);
 }
 
-Plane* ContainerOf(Plane* p, int32_t pi, const ModelState* model, const Containment& c) {
+// q, the qi-th plane, against the container of p found so far.
+void ConsiderContainer(Plane* p, int32_t pi, Plane* q, int32_t qi, const Containment& c, Plane** container,
+                       int32_t* ki) {
+  if (q == p || !Inside(c, p, pi, q, qi) || Inside(c, q, qi, p, pi)) return;
+  if (!*container) {
+    *container = q;
+    *ki = qi;
+    return;
+  }
+  Plane* k = *container;
+  if (!Inside(c, q, qi, k, *ki)) return;
+  if (!Inside(c, k, *ki, q, qi) || q->state == kPlanePanel || p->state == kPlaneTransient) {
+    *container = q;
+    *ki = qi;
+  }
+}
+
+Plane* ContainerOf(Plane* p, int32_t pi, const ModelState* model, Containment& c) {
   Plane* container = nullptr;
-  int32_t ki = -1, qi = 0;
-  for (Plane* q = model->planes; q; q = q->next, qi++) {
-    if (q == p || !Inside(c, p, pi, q, qi) || Inside(c, q, qi, p, pi)) continue;
-    if (!container) {
-      container = q;
-      ki = qi;
+  int32_t ki = -1;
+  if (!c.cellSize) {
+    int32_t qi = 0;
+    for (Plane* q = model->planes; q; q = q->next, qi++) ConsiderContainer(p, pi, q, qi, c, &container, &ki);
+    return container;
+  }
+  const PlaneBox& box = c.boxes[pi];
+  int32_t n = 0;
+  auto take = [&c, &box, &n](int32_t qi) {
+    if (BoxInside(box, c.boxes[qi])) c.candidates[n++] = qi;
+  };
+  for (int32_t k = 0; k < c.everywhereCount; k++) take(c.everywhere[k]);
+  int32_t* chain = CellChain(&c.cells, CellOf(box.minX, c.cellSize), CellOf(box.minY, c.cellSize), false);
+  for (int32_t k = chain ? *chain : kNoChain; k != kNoChain; k = c.links[k].next) take(c.links[k].plane);
+  std::sort(c.candidates, c.candidates + n);
+  for (int32_t k = 0; k < n; k++) ConsiderContainer(p, pi, c.planes[c.candidates[k]], c.candidates[k], c, &container, &ki);
+  return container;
+}
+
+void FreeContainment(Containment* c) {
+  std::free((void*)c->boxes);
+  std::free(c->planes);
+  FreeCellTable(&c->cells);
+  std::free(c->links);
+  std::free(c->everywhere);
+  std::free(c->candidates);
+  *c = {};
+}
+
+// The grid over the boxes, cells about the size of an average plane; none
+// when memory runs out or the boxes give no size.
+bool MakeBoxGrid(Containment* c) {
+  double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+  for (int32_t i = 0; i < c->count; i++) {
+    const PlaneBox& b = c->boxes[i];
+    if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) || !std::isfinite(b.maxY)) continue;
+    minX = std::min(minX, b.minX), maxX = std::max(maxX, b.maxX);
+    minY = std::min(minY, b.minY), maxY = std::max(maxY, b.maxY);
+  }
+  double size = std::sqrt((maxX - minX) * (maxY - minY) / std::max(c->count, 1));
+  if (!(size > 0) || !std::isfinite(size)) return false;
+  c->planes = (Plane**)std::malloc(sizeof(Plane*) * (size_t)c->count);
+  c->everywhere = (int32_t*)std::malloc(sizeof(int32_t) * (size_t)c->count);
+  c->candidates = (int32_t*)std::malloc(sizeof(int32_t) * (size_t)c->count);
+  if (!c->planes || !c->everywhere || !c->candidates) return false;
+  int32_t linkCount = 0, linkCapacity = 0;
+  for (int32_t i = 0; i < c->count; i++) {
+    const PlaneBox& b = c->boxes[i];
+    int64_t cx0 = CellOf(b.minX, size), cx1 = CellOf(b.maxX, size);
+    int64_t cy0 = CellOf(b.minY, size), cy1 = CellOf(b.maxY, size);
+    int64_t w = cx1 - cx0 + 1, h = cy1 - cy0 + 1;
+    if (w <= 0 || h <= 0) continue;  // an empty box holds nothing
+    if (w > kMostBoxCells || h > kMostBoxCells || w * h > kMostBoxCells) {
+      c->everywhere[c->everywhereCount++] = i;
       continue;
     }
-    Plane* k = container;
-    if (!Inside(c, q, qi, k, ki)) continue;
-    if (!Inside(c, k, ki, q, qi) || q->state == kPlanePanel || p->state == kPlaneTransient) {
-      container = q;
-      ki = qi;
+    for (int64_t x = cx0; x <= cx1; x++) {
+      for (int64_t y = cy0; y <= cy1; y++) {
+        if (linkCount == linkCapacity) {
+          linkCapacity = linkCapacity ? 2 * linkCapacity : 1024;
+          void* grown = linkCapacity > 0 ? std::realloc(c->links, sizeof(BoxLink) * (size_t)linkCapacity) : nullptr;
+          if (!grown) return false;
+          c->links = (BoxLink*)grown;
+        }
+        int32_t* chain = CellChain(&c->cells, x, y, true);
+        if (!chain) return false;
+        c->links[linkCount] = {i, *chain};
+        *chain = linkCount++;
+      }
     }
   }
-  return container;
+  c->cellSize = size;
+  return true;
 }
 
 }  // namespace
@@ -231,16 +326,21 @@ bool ContourInside(const Plane* a, const Plane* b) {
 VLErr AssignContainers() {
   ModelState* model = gModelState;
   if (!model) return kMissingDataErr;
-  PlaneBox* boxes = nullptr;
+  Containment containment = {};
   if (!ListWalkBuild()) {
     int32_t n = 0;
     for (const Plane* p = model->planes; p; p = p->next) n++;
-    // Without memory for the boxes the walks answer alone.
-    boxes = (PlaneBox*)std::malloc(sizeof(PlaneBox) * (size_t)(n ? n : 1));
+    // Without memory for the boxes the walks answer alone, without the grid
+    // every plane is looked at.
+    PlaneBox* boxes = (PlaneBox*)std::malloc(sizeof(PlaneBox) * (size_t)(n ? n : 1));
+    containment.boxes = boxes;
+    containment.count = n;
     int32_t i = 0;
     for (const Plane* p = model->planes; p && boxes; p = p->next) boxes[i++] = BoxOf(p);
+    if (boxes && !MakeBoxGrid(&containment)) containment.cellSize = 0;
+    i = 0;
+    for (Plane* p = model->planes; p && containment.cellSize; p = p->next) containment.planes[i++] = p;
   }
-  Containment containment = {boxes};
   int32_t pi = 0;
   for (Plane* p = model->planes; p; p = p->next, pi++) {
     if (p->state != kPlaneHole && p->state != kPlaneInner && p->state != kPlaneTransient) continue;
@@ -267,6 +367,6 @@ VLErr AssignContainers() {
       p->state = kPlaneOutside;
     }
   }
-  std::free(boxes);
+  FreeContainment(&containment);
   return kNoErr;
 }

@@ -123,6 +123,14 @@ namespace {
 
 SegmentIndex gIndex;
 
+// A walk of L tests one F against every piece: F's reach, a function of its
+// ends alone, is worked out once for them.
+struct ReachOfEnds {
+  float ax, ay, bx, by;
+  Reach reach;
+};
+ReachOfEnds gLastListed = {NAN, NAN, NAN, NAN, {}};
+
 int64_t CellSpan(const Box& b, int64_t* cx0, int64_t* cy0, int64_t* cx1, int64_t* cy1) {
   *cx0 = CellOf(b.minX, kCellSize);
   *cx1 = CellOf(b.maxX, kCellSize);
@@ -187,7 +195,15 @@ bool Consider(SegmentIndex* index, int32_t id, const Reach& g) {
 
 }  // namespace
 
-bool MayMeet(const BaseSeg* f, const BaseSeg* g) { return ReachesMeet(ReachOf(f), ReachOf(g)); }
+bool MayMeet(const BaseSeg* f, const BaseSeg* g) {
+  ReachOfEnds* last = &gLastListed;
+  const BaseVertex *a = f->start, *b = f->end;
+  if (!(a->x == last->ax && a->y == last->ay && b->x == last->bx && b->y == last->by)) {
+    last->reach = ReachOf(f);
+    *last = {a->x, a->y, b->x, b->y, last->reach};
+  }
+  return ReachesMeet(last->reach, ReachOf(g));
+}
 
 SegmentIndex* SegmentIndexOf(BaseSeg** list) {
   if (!std::isfinite(DistanceTolerance())) return nullptr;

@@ -303,6 +303,33 @@ TEST(DifferentialBuild, LongLinesOverRowsOfPiecesBuildTheSameBothWays) {
   EXPECT_EQ(Difference(soup), "");
 }
 
+// Contours in panels of very different sizes: a large panel with a window
+// and a part inside it (itself with a window) beside a grid of small panels
+// with a window each.
+TEST(DifferentialBuild, ContoursInLargeAndSmallPanelsBuildTheSameBothWays) {
+  Soup soup{false, true, {10, 10}, 0, {}};
+  auto add = [&soup](vlrig::Point a, vlrig::Point b, int32_t kind) { soup.segments.push_back(vlrig::Line(a, b, kind)); };
+  auto square = [&add](double x0, double y0, double x1, double y1) {
+    add({x0, y0}, {x1, y0}, kCutSeg);
+    add({x1, y0}, {x1, y1}, kCutSeg);
+    add({x1, y1}, {x0, y1}, kCutSeg);
+    add({x0, y1}, {x0, y0}, kCutSeg);
+  };
+  square(0, 0, 400, 200);
+  add({200, 0}, {200, 200}, kCreaseSeg);
+  for (int k = 1; k < 10; k++) {
+    add({200 + 20.0 * k, 0}, {200 + 20.0 * k, 200}, kCreaseSeg);
+    add({200, 20.0 * k}, {400, 20.0 * k}, kCreaseSeg);
+  }
+  for (int i = 0; i < 10; i++)
+    for (int j = 0; j < 10; j++) square(208 + 20.0 * i, 8 + 20.0 * j, 212 + 20.0 * i, 12 + 20.0 * j);
+  square(50, 50, 70, 70);
+  square(100, 100, 160, 160);
+  add({130, 100}, {130, 160}, kCreaseSeg);
+  square(110, 110, 120, 120);
+  EXPECT_EQ(Difference(soup), "");
+}
+
 // A strip of 1 172 panels with the base 871 panels from its left end: the
 // automatic orders of the left arm (999 down to 129) and the manual orders
 // (-127 to 127 in turn) of the right one are more than the order list holds,
