@@ -1,9 +1,12 @@
-// Geometric primitives of the dieline model and every tolerance it uses.
+// Geometric primitives of the dieline model and every tolerance it uses (those
+// that judge lines shared with the host, in line_tolerances.h).
 // Units: document points (1/72 inch), y up. Faces are traced counter-
 // clockwise (interior on the left), the outer contour of a connected part
 // clockwise. Coordinates are stored as floats and computed in doubles.
 #pragma once
 #include <cstdint>
+
+#include "line_tolerances.h"  // kParallel, kParallelSine, kDefaultDistanceTolerance
 
 struct BaseSeg;
 
@@ -11,14 +14,6 @@ struct BaseSeg;
 constexpr double kCoincidence = 0.01;
 // A curve piece is flat when its 8-chord polyline is at most this longer than its chord.
 constexpr double kFlatness = 0.01;
-// Two segment lines are parallel when |cross product| of their vectors is at
-// or below kParallel and also at or below kParallelSine times the product of
-// their lengths (under about 0.006 degrees): short pieces at a clear angle
-// cross, however small their cross product. Parallel lines are one line when
-// the cross product of the offset with the new segment is at or below
-// kParallel, and so is the offset's distance itself.
-constexpr double kParallel = 0.01;
-constexpr double kParallelSine = 1e-4;
 // Vectors shorter than this have no direction.
 constexpr double kMinLength = 0.0001;
 // Creases shorter than this times the half extent become cuts.
@@ -29,9 +24,6 @@ constexpr double kAngleSumLow = 179.9;
 constexpr double kAngleSumHigh = 180.1;
 // Degrees per radian are taken with pi in single precision.
 constexpr float kPiSingle = 3.1415927f;
-// The distance tolerance of crossings and points on segments when no
-// "documentdata" block is present.
-constexpr double kDefaultDistanceTolerance = 0.02;
 
 // The distance tolerance of "documentdata" (crossings, points on segments).
 double DistanceTolerance();

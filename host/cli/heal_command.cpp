@@ -16,8 +16,9 @@ namespace vlhost {
 const char* const kHealUsage =
     "usage: vlhost heal DOC.svg -o OUT.svg [--gap MM]\n"
     "Mends the Cut and Crease layers: edges that two closed outlines share become\n"
-    "creases, duplicate lines go, line ends closer than 0.05 mm are joined, gaps in\n"
-    "cut lines up to the gap (default 3 mm) are closed and creases that stop short\n"
+    "creases, duplicate lines go, a cut under a crease that lies on it is taken out\n"
+    "so that the crease hinges there, line ends closer than 0.05 mm are joined, gaps\n"
+    "in cut lines up to the gap (default 3 mm) are closed and creases that stop short\n"
     "are extended to the line they point at. Every change is printed with its place.\n";
 
 namespace {
@@ -79,7 +80,7 @@ int RunHealCommand(const std::vector<std::string>& arguments, std::ostream& out,
   out << args->document << " -> " << args->output << "\n";
   for (const std::string& line : DescribeHeal(*opened.doc, report)) out << "  " << line << "\n";
   DielineLines lines(*opened.doc);
-  for (const std::string& w : OpenEndWarnings(*opened.doc, lines, report.openEnds)) err << "vlhost heal: " << w << "\n";
+  for (const std::string& w : DielineWarnings(*opened.doc, lines, report.openEnds)) err << "vlhost heal: " << w << "\n";
   return 0;
 }
 

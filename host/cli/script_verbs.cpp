@@ -210,7 +210,7 @@ ScriptStep Heal(ScriptRunner& runner, const ScriptCommand& command) {
   HealReport report = HealDocument(*doc, options);
   for (const auto& line : DescribeHeal(*doc, report)) std::cout << line << "\n";
   DielineLines lines(*doc);
-  for (const auto& line : OpenEndWarnings(*doc, lines, report.openEnds)) std::cerr << "vlhost: " << line << "\n";
+  for (const auto& line : DielineWarnings(*doc, lines, report.openEnds)) std::cerr << "vlhost: " << line << "\n";
   runner.AfterHostAction();
   return ScriptStep::Ok();
 }

@@ -58,7 +58,7 @@ int OpenDocumentForRun(Workbench& bench, const std::filesystem::path& file, cons
       for (const std::string& line : DescribeHeal(*doc, healed)) std::cout << who << ": " << line << "\n";
   }
   DielineLines lines(*doc);
-  for (const std::string& w : OpenEndWarnings(*doc, lines, lines.OpenEnds())) std::cerr << who << ": " << w << "\n";
+  for (const std::string& w : DielineWarnings(*doc, lines, lines.OpenEnds())) std::cerr << who << ": " << w << "\n";
   std::vector<Art*> creases = RolePaths(*doc, LayerRoleCode::Crease);
   if (creases.empty()) {
     std::cerr << who << ": no crease lines found in " << file.string()

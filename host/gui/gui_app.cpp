@@ -386,7 +386,7 @@ void GuiApp::HealDieline() {
   // The status line has room for the summary and the warning.
   std::string summary = lines.back();
   DielineLines after(*doc);
-  for (const std::string& w : OpenEndWarnings(*doc, after, report.openEnds)) summary += "; " + w;
+  for (const std::string& w : DielineWarnings(*doc, after, report.openEnds)) summary += "; " + w;
   Say(summary);
 }
 

@@ -8,6 +8,8 @@
 //   their outlines stays cut (where four such edges cross, the one between the
 //   two smallest panels stays cut: two flaps side by side are cut apart);
 // - exact duplicate lines of one kind: every copy after the first is removed;
+// - where a crease lies along a cut, the cut's stretch under it is taken out
+//   of the cut path, so that the crease hinges there;
 // - line ends closer than kJoinDistance to another line are moved onto it;
 // - a gap in the cut outline, two free cut ends at most the gap apart, is
 //   closed by a straight cut;
@@ -27,12 +29,21 @@ namespace vlhost {
 constexpr double kJoinDistance = 0.05 * kPointsPerMm;
 constexpr double kDefaultHealGap = 3 * kPointsPerMm;
 
-enum class HealKind { SharedEdgeCreased, DuplicateRemoved, EndsJoined, GapClosed, CreaseExtended };
+enum class HealKind {
+  SharedEdgeCreased,
+  DuplicateRemoved,
+  CutOpenedUnderCrease,
+  EndsJoined,
+  GapClosed,
+  CreaseExtended,
+};
 
 struct HealChange {
   HealKind kind;
   Point at;          // document points
-  double length;     // of the new crease, the closed gap, the extension, the move; 0 for duplicates
+  // of the new crease, the cut taken out, the closed gap, the extension, the
+  // move; 0 for duplicates
+  double length;
 };
 
 struct HealReport {
@@ -55,6 +66,7 @@ std::vector<std::string> DescribeHeal(const Document& doc, const HealReport& r);
 // The steps, in the order HealDocument runs them; each adds its changes.
 void CreaseSharedOutlineEdges(Document& doc, HealReport* r);
 void RemoveDuplicateLines(Document& doc, HealReport* r);
+void OpenCutsUnderCreases(Document& doc, HealReport* r);
 void JoinNearEnds(Document& doc, HealReport* r);
 void CloseCutGaps(Document& doc, double gap, HealReport* r);
 void ExtendShortCreases(Document& doc, double gap, HealReport* r);

@@ -19,6 +19,33 @@ Point Lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b
 
 int64_t Key(int64_t cx, int64_t cy) { return cx * 0x100000 + cy; }
 
+double Dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+double Cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+Point Minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+Point Along(Point from, Point dir, double s) { return {from.x + dir.x * s, from.y + dir.y * s}; }
+
+// The warning's list of places: "at A, B, C, D, E, ..." for the first few.
+std::string Places(const Document& doc, const std::vector<Point>& at) {
+  std::string text;
+  for (size_t i = 0; i < at.size() && i < kEndsListed; ++i) text += (i ? ", " : "at ") + PagePosition(doc, at[i]);
+  if (at.size() > kEndsListed) text += ", ...";
+  return text;
+}
+
+// Merges [from, to] spans that overlap or come within kTouchDistance of each
+// other; sorted.
+std::vector<std::pair<double, double>> Merged(std::vector<std::pair<double, double>> spans) {
+  std::sort(spans.begin(), spans.end());
+  std::vector<std::pair<double, double>> merged;
+  for (const auto& span : spans) {
+    if (!merged.empty() && span.first <= merged.back().second + kTouchDistance)
+      merged.back().second = std::max(merged.back().second, span.second);
+    else
+      merged.push_back(span);
+  }
+  return merged;
+}
+
 }  // namespace
 
 double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -152,6 +179,67 @@ std::vector<LineEnd> DielineLines::OpenEnds() const {
   return ends;
 }
 
+bool IsStraightSegment(const Art& path, size_t i) {
+  const std::vector<Segment>& segs = path.Segments();
+  const Segment &from = segs[i], &to = segs[(i + 1) % segs.size()];
+  return from.out == from.p && to.in == to.p;
+}
+
+std::vector<CreaseOnCut> DielineLines::CreasesOnCuts() const {
+  std::vector<CreaseOnCut> found;
+  for (const LinePiece& c : pieces_) {
+    const DielineLine& crease = lines_[c.line];
+    size_t creaseSegment = crease.segmentOf[c.index];
+    double length = Distance(c.a, c.b);
+    if (crease.kind != LayerRoleCode::Crease || length <= kTouchDistance ||
+        !IsStraightSegment(*crease.path, creaseSegment))
+      continue;
+    Point dir{(c.b.x - c.a.x) / length, (c.b.y - c.a.y) / length};
+    Rect box;
+    box.Add(c.a);
+    box.Add(c.b);
+    size_t first = found.size();
+    std::vector<std::pair<double, double>> covered;  // along the crease from c.a
+    for (size_t i : PiecesNear(box.Inflated(kTouchDistance))) {
+      const LinePiece& f = pieces_[i];
+      const DielineLine& cut = lines_[f.line];
+      size_t cutSegment = cut.segmentOf[f.index];
+      double cutLength = Distance(f.a, f.b);
+      if (cut.kind != LayerRoleCode::Cut || cutLength <= kTouchDistance || !IsStraightSegment(*cut.path, cutSegment))
+        continue;
+      Point cutDir{(f.b.x - f.a.x) / cutLength, (f.b.y - f.a.y) / cutLength};
+      if (std::fabs(Cross(dir, cutDir)) > kParallelSine) continue;
+      if (std::fabs(Cross(cutDir, Minus(c.a, f.a))) > kTouchDistance ||
+          std::fabs(Cross(cutDir, Minus(c.b, f.a))) > kTouchDistance)
+        continue;
+      double sa = Dot(cutDir, Minus(c.a, f.a)), sb = Dot(cutDir, Minus(c.b, f.a));
+      double from = std::max(0.0, std::min(sa, sb)), to = std::min(cutLength, std::max(sa, sb));
+      if (to - from <= kTouchDistance) continue;
+      Point a = Along(f.a, cutDir, from), b = Along(f.a, cutDir, to);
+      found.push_back({c.line, f.line, creaseSegment, cutSegment, from, to, a, b, false});
+      double ta = Dot(dir, Minus(a, c.a)), tb = Dot(dir, Minus(b, c.a));
+      covered.push_back({std::min(ta, tb), std::max(ta, tb)});
+    }
+    std::vector<std::pair<double, double>> spans = Merged(covered);
+    bool whole = spans.size() == 1 && spans[0].first <= kTouchDistance && spans[0].second >= length - kTouchDistance;
+    for (size_t k = first; k < found.size(); ++k) found[k].healable = whole;
+  }
+  // A cut that creases cover all along is a line drawn as both kinds: which
+  // one was meant is not for the healing to guess.
+  std::unordered_map<size_t, std::unordered_map<size_t, std::vector<std::pair<double, double>>>> underCreases;
+  for (const CreaseOnCut& f : found)
+    if (f.healable) underCreases[f.cut][f.cutSegment].push_back({f.from, f.to});
+  for (auto& [cut, segments] : underCreases) {
+    double covered = 0;
+    for (auto& [segment, spans] : segments)
+      for (const auto& span : Merged(spans)) covered += span.second - span.first;
+    if (covered < along_[cut].back() - kTouchDistance) continue;
+    for (CreaseOnCut& f : found)
+      if (f.cut == cut) f.healable = false;
+  }
+  return found;
+}
+
 std::string PagePosition(const Document& doc, Point p) { return FormatUserPoint(p, doc) + " " + UserUnitName(doc); }
 
 std::vector<std::string> OpenEndWarnings(const Document& doc, const DielineLines& lines,
@@ -163,10 +251,49 @@ std::vector<std::string> OpenEndWarnings(const Document& doc, const DielineLines
   std::string text = "warning: " + std::to_string(ends.size()) + (one ? " line end" : " line ends") + " (" +
                      std::to_string(cuts) + " cut, " + std::to_string(ends.size() - cuts) + " crease)" +
                      (one ? " touches" : " touch") + " no other line; the fold leaves out such dangling lines: ";
-  for (size_t i = 0; i < ends.size() && i < kEndsListed; ++i)
-    text += (i ? ", " : "at ") + PagePosition(doc, ends[i].at);
-  if (ends.size() > kEndsListed) text += ", ...";
+  std::vector<Point> at;
+  for (const LineEnd& e : ends) at.push_back(e.at);
+  return {text + Places(doc, at)};
+}
+
+std::vector<std::string> CreaseOnCutWarnings(const Document& doc, const std::vector<CreaseOnCut>& found) {
+  // One place a crease segment: the middle of what it shares with cuts.
+  std::vector<Point> at;
+  size_t healable = 0;
+  for (size_t i = 0; i < found.size();) {
+    Rect shared;
+    bool heals = true;
+    size_t j = i;
+    for (; j < found.size() && found[j].crease == found[i].crease && found[j].creaseSegment == found[i].creaseSegment;
+         ++j) {
+      shared.Add(found[j].a);
+      shared.Add(found[j].b);
+      heals = heals && found[j].healable;
+    }
+    at.push_back({(shared.left + shared.right) / 2, (shared.bottom + shared.top) / 2});
+    healable += heals;
+    i = j;
+  }
+  if (at.empty()) return {};
+  bool one = at.size() == 1;
+  std::string text = "warning: " + std::to_string(at.size()) +
+                     (one ? " crease runs along a cut" : " creases run along cuts") +
+                     "; the fold cuts there and does not fold on " + (one ? "it: " : "them: ") + Places(doc, at);
+  if (healable == at.size())
+    text += std::string("; run with --heal to take the cut out under ") + (one ? "it" : "them");
+  else if (healable > 0)
+    text += "; run with --heal to take the cut out under " + std::to_string(healable) +
+            " of them (those that lie on a cut from end to end)";
+  else
+    text += "; leave the cut out where the board should fold";
   return {text};
+}
+
+std::vector<std::string> DielineWarnings(const Document& doc, const DielineLines& lines,
+                                         const std::vector<LineEnd>& ends) {
+  std::vector<std::string> warnings = OpenEndWarnings(doc, lines, ends);
+  for (std::string& w : CreaseOnCutWarnings(doc, lines.CreasesOnCuts())) warnings.push_back(std::move(w));
+  return warnings;
 }
 
 }  // namespace vlhost

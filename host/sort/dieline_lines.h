@@ -1,7 +1,8 @@
 // The cut and crease lines of a document as the host's healing and its warnings
 // see them: every path of the Cut and Crease layers flattened into straight
 // pieces, with a grid that finds the pieces near a place, and the line ends that
-// touch no other line (the plug-in prunes such lines as dangling).
+// touch no other line (the plug-in prunes such lines as dangling), and the
+// creases that run along a cut (the plug-in lets the cut win there).
 //
 // Lengths are document points; two lines touch where one passes within
 // kTouchDistance of the other, the plug-in's distance tolerance.
@@ -13,10 +14,11 @@
 
 #include "host/doc/document.h"
 #include "host/sort/layer_roles.h"
+#include "line_tolerances.h"
 
 namespace vlhost {
 
-constexpr double kTouchDistance = 0.02;
+constexpr double kTouchDistance = kDefaultDistanceTolerance;
 constexpr double kPointsPerMm = 72 / 25.4;
 
 struct DielineLine {
@@ -42,6 +44,20 @@ struct LineEnd {
   Point at, outward;
 };
 
+// Where a straight crease segment lies along a straight cut segment: parallel
+// as the plug-in judges it, within kTouchDistance of the cut's line, sharing
+// more than kTouchDistance of its length.
+struct CreaseOnCut {
+  size_t crease, cut;                // lines
+  size_t creaseSegment, cutSegment;  // their path segments (anchor to next anchor)
+  // The shared stretch as lengths along the cut segment from its anchor.
+  double from, to;
+  Point a, b;  // its ends
+  // Healing takes the stretch out of the cut: the crease segment lies on cut
+  // segments from end to end, and creases do not cover the cut all along.
+  bool healable;
+};
+
 class DielineLines {
  public:
   explicit DielineLines(const Document& doc);
@@ -56,6 +72,8 @@ class DielineLines {
   // The distance from p to the nearest piece, leaving out the pieces of `line`
   // within `skip` points along it from the given end; `nearest` gets that point.
   double DistanceToLines(Point p, const LineEnd* own, double skip, Point* nearest) const;
+  // Every stretch where a crease runs along a cut, by crease segment.
+  std::vector<CreaseOnCut> CreasesOnCuts() const;
 
  private:
   int64_t CellOf(double v, double origin) const;
@@ -73,6 +91,9 @@ class DielineLines {
 // points after a's anchor, ending at b's anchor.
 void FlattenSegment(const Segment& a, const Segment& b, std::vector<Point>* out);
 
+// Whether the path's segment from anchor i to the next is a straight line.
+bool IsStraightSegment(const Art& path, size_t i);
+
 // A point as a person finds it in the drawing and as --base takes it: "X,Y"
 // from the page's top-left corner, y down, in the document's user units, with
 // the unit named ("55,120.5 mm").
@@ -85,6 +106,16 @@ double DistanceToPiece(Point p, Point a, Point b, Point* nearest);
 // Warnings for lines that end in the open: how many ends, and where the first
 // few are. Empty when there are none.
 std::vector<std::string> OpenEndWarnings(const Document& doc, const DielineLines& lines,
+                                         const std::vector<LineEnd>& ends);
+
+// Warnings for creases that run along cuts (the fold cuts there): how many
+// crease segments, where the first few are, and whether healing mends them.
+// Empty when there are none.
+std::vector<std::string> CreaseOnCutWarnings(const Document& doc, const std::vector<CreaseOnCut>& found);
+
+// What fold, check and every healing tell the designer of the lines as they
+// stand: the open-end and crease-on-cut warnings.
+std::vector<std::string> DielineWarnings(const Document& doc, const DielineLines& lines,
                                          const std::vector<LineEnd>& ends);
 
 }  // namespace vlhost

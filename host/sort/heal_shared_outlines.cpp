@@ -11,19 +11,18 @@
 #include <cmath>
 
 #include "host/sort/dieline_heal.h"
+#include "host/sort/heal_edits.h"
 
 namespace vlhost {
 
 namespace {
 
-constexpr double kParallel = 1e-4;    // sine of the angle between two edges on one line
 constexpr double kMinShared = 0.1;    // points of overlap that make an edge shared
 constexpr double kSameDirection = 0.999;
 
 struct Outline {
   Art* path;
   double area;  // absolute
-  bool touched = false;
 };
 
 struct Edge {
@@ -50,13 +49,6 @@ double SignedArea(const std::vector<Point>& pts) {
   for (size_t i = 0; i + 1 < pts.size(); ++i) a += Cross(pts[i], pts[i + 1]);
   return a / 2;
 }
-
-// A piece of an outline's boundary, from one anchor (with its out handle) to
-// the next (with its in handle).
-struct Piece {
-  Point from, out, in, to;
-  bool drawn;
-};
 
 // The cross points: four runs end there, two by two on one line.
 void CutFlapsApartAtCrosses(std::vector<Run>& runs, const std::vector<Edge>& edges,
@@ -127,7 +119,8 @@ void CreaseSharedOutlineEdges(Document& doc, HealReport* r) {
     const Edge& e = edges[order[oi]];
     for (size_t oj = oi + 1; oj < order.size() && minX(order[oj]) <= maxX(order[oi]) + kTouchDistance; ++oj) {
       const Edge& f = edges[order[oj]];
-      if (f.outline == e.outline || std::fabs(Cross(e.dir, f.dir)) > kParallel || Dot(e.inward, f.inward) >= 0) continue;
+      if (f.outline == e.outline || std::fabs(Cross(e.dir, f.dir)) > kParallelSine || Dot(e.inward, f.inward) >= 0)
+        continue;
       if (std::fabs(Cross(e.dir, Minus(f.a, e.a))) > kTouchDistance ||
           std::fabs(Cross(e.dir, Minus(f.b, e.a))) > kTouchDistance)
         continue;
@@ -159,74 +152,17 @@ void CreaseSharedOutlineEdges(Document& doc, HealReport* r) {
 
   // Each outline that shares an edge becomes the open cut lines of what it
   // still draws.
-  std::vector<std::vector<std::pair<size_t, bool>>> runsOfEdge(edges.size());  // run, drawn here
-  for (size_t i = 0; i < runs.size(); ++i) {
-    runsOfEdge[runs[i].first].push_back({i, !runs[i].crease});
-    runsOfEdge[runs[i].second].push_back({i, false});
-    outlines[edges[runs[i].first].outline].touched = outlines[edges[runs[i].second].outline].touched = true;
+  std::vector<std::vector<PathStretch>> notDrawn(outlines.size());
+  for (const Run& run : runs) {
+    auto stretch = [&](const Edge& e) {
+      double s0 = Dot(e.dir, Minus(run.p, e.a)), s1 = Dot(e.dir, Minus(run.q, e.a));
+      return PathStretch{e.segment, std::min(s0, s1), std::max(s0, s1)};
+    };
+    if (run.crease) notDrawn[edges[run.first].outline].push_back(stretch(edges[run.first]));
+    notDrawn[edges[run.second].outline].push_back(stretch(edges[run.second]));
   }
-  std::vector<std::vector<size_t>> edgesOfOutline(outlines.size());
-  for (size_t i = 0; i < edges.size(); ++i) edgesOfOutline[edges[i].outline].push_back(i);
-  for (size_t o = 0; o < outlines.size(); ++o) {
-    if (!outlines[o].touched) continue;
-    Art* path = outlines[o].path;
-    const std::vector<Segment>& segs = path->Segments();
-    std::vector<Piece> pieces;
-    for (size_t i = 0; i < segs.size(); ++i) {
-      const Segment &from = segs[i], &to = segs[(i + 1) % segs.size()];
-      auto edge = std::find_if(edgesOfOutline[o].begin(), edgesOfOutline[o].end(),
-                               [&](size_t e) { return edges[e].segment == i; });
-      if (edge == edgesOfOutline[o].end() || runsOfEdge[*edge].empty()) {
-        pieces.push_back({from.p, from.out, to.in, to.p, true});
-        continue;
-      }
-      const Edge& e = edges[*edge];
-      std::vector<std::tuple<double, double, bool>> spans;
-      for (auto [run, drawn] : runsOfEdge[*edge]) {
-        double s0 = Dot(e.dir, Minus(runs[run].p, e.a)), s1 = Dot(e.dir, Minus(runs[run].q, e.a));
-        spans.push_back({std::clamp(std::min(s0, s1), 0.0, e.length), std::clamp(std::max(s0, s1), 0.0, e.length), drawn});
-      }
-      std::sort(spans.begin(), spans.end());
-      double at = 0;
-      auto add = [&](double s0, double s1, bool drawn) {
-        if (s1 - s0 < kTouchDistance) return;
-        Point p = s0 == 0 ? e.a : Along(e, s0), q = s1 == e.length ? e.b : Along(e, s1);
-        pieces.push_back({p, p, q, q, drawn});
-      };
-      for (auto [s0, s1, drawn] : spans) {
-        s0 = std::max(s0, at);
-        add(at, s0, true);
-        add(s0, s1, drawn);
-        at = std::max(at, s1);
-      }
-      add(at, e.length, true);
-    }
-    // Open lines of the drawn pieces, starting after a piece that is not drawn.
-    auto gap = std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.drawn; });
-    if (gap == pieces.end()) continue;
-    std::rotate(pieces.begin(), gap + 1, pieces.end());
-    std::vector<std::vector<Segment>> lines;
-    bool open = false;
-    for (const Piece& p : pieces) {
-      if (!p.drawn) {
-        open = false;
-        continue;
-      }
-      if (!open) lines.push_back({{p.from, p.from, p.out, true}});
-      lines.back().back().out = p.out;
-      lines.back().push_back({p.to, p.in, p.to, true});
-      open = true;
-    }
-    PathStyle style = doc.StyleOf(path);
-    for (const std::vector<Segment>& segsOut : lines) {
-      Art* cut = nullptr;
-      if (doc.NewArt(ArtType::Path, PaintOrder::Above, path, &cut) != kNoErr) continue;
-      doc.InsertSegments(cut, 0, segsOut);
-      doc.SetStyle(cut, style);
-      doc.SetArtClass(cut, path->Class());
-    }
-    doc.DisposeArt(path);
-  }
+  for (size_t o = 0; o < outlines.size(); ++o)
+    if (!notDrawn[o].empty()) TakeStretchesOut(doc, outlines[o].path, std::move(notDrawn[o]));
 }
 
 }  // namespace vlhost

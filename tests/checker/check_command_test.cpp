@@ -8,6 +8,8 @@
 #include "host/cli/check_command.h"
 #include "host/doc/file_io.h"
 #include "host/doc/image_codec.h"
+#include "host/doc/svg_reader.h"
+#include "host/sort/dieline_lines.h"
 #include "tests/checker/plugin_fixture.h"
 
 namespace {
@@ -58,16 +60,21 @@ class CheckCommandTest : public ::testing::Test {
   // Runs the command on the card with a dangling cut (the same card as the
   // palette tests, here unlayered when `unlayered`).
   int Run(std::vector<std::string> options, std::string* png, bool unlayered = false) {
-    std::string doc = Temp(".svg");
     std::string cut = "M 20,70 H 140 V 130 H 20 Z", dangling = "M 110,70 V 90", crease = "M 60,70 V 130";
     if (unlayered)
-      std::ofstream(doc) << SvgDocument(
-          "<path d=\"" + cut + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
-          "<path d=\"" + dangling + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
-          "<path d=\"" + crease + "\" style=\"fill:none;stroke:#00a000;stroke-width:0.25;stroke-dasharray:2,1\"/>\n");
-    else
-      std::ofstream(doc) << SvgDocument(SvgLayer("Cut", PathD(cut) + PathD(dangling)) +
-                                        SvgLayer("Crease", PathD(crease)));
+      return RunOn(SvgDocument(
+                       "<path d=\"" + cut + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
+                       "<path d=\"" + dangling + "\" style=\"fill:none;stroke:#ff0000;stroke-width:0.25\"/>\n"
+                       "<path d=\"" + crease +
+                       "\" style=\"fill:none;stroke:#00a000;stroke-width:0.25;stroke-dasharray:2,1\"/>\n"),
+                   options, png);
+    return RunOn(SvgDocument(SvgLayer("Cut", PathD(cut) + PathD(dangling)) + SvgLayer("Crease", PathD(crease))),
+                 options, png);
+  }
+  // Runs the command on the given document.
+  int RunOn(const std::string& svg, std::vector<std::string> options, std::string* png) {
+    std::string doc = Temp(".svg");
+    std::ofstream(doc) << svg;
     *png = Temp(".png");
     options.insert(options.begin(), doc);
     options.push_back("-o");
@@ -118,6 +125,34 @@ TEST_F(CheckCommandTest, ADanglingCutIsNamedWithItsPlace) {
                      "out such dangling lines: at 110,90 pt\n"),
             std::string::npos)
       << err;
+}
+
+// A card with a tab drawn closed on the cut layer and creased on top of its
+// upper edge: check names the place, and after --heal there is nothing to say.
+TEST_F(CheckCommandTest, ACreaseOnACutIsNamedWithItsPlaceUnlessHealed) {
+  const std::string card = SvgDocument(SvgLayer("Cut", PathD("M 20,70 H 140 V 130 H 20 Z") +
+                                                           PathD("M 80,90 H 120 V 110 H 80 Z")) +
+                                       SvgLayer("Crease", PathD("M 60,70 V 130") + PathD("M 80,90 H 120")));
+  vlhost::OpenResult opened = vlhost::ReadSvg(card, "card.svg", ".");
+  ASSERT_TRUE(opened.doc) << opened.error;
+  const std::string warning = "vlhost check: warning: 1 crease runs along a cut; the fold cuts there and does not "
+                              "fold on it: at " + vlhost::PagePosition(*opened.doc, {100, 200 - 90}) +
+                              "; run with --heal to take the cut out under it\n";
+  std::string png;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Run({}, &png), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("along a cut"), std::string::npos) << "the plain card";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunOn(card, {"--view", "segments"}, &png), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(warning), std::string::npos) << err;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunOn(card, {"--view", "segments", "--heal"}, &png), 0);
+  err = testing::internal::GetCapturedStderr();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err.find("along a cut"), std::string::npos) << err;
+  EXPECT_NE(out.find("vlhost check: cut under a crease taken out (14.11 mm long)"), std::string::npos) << out;
 }
 
 TEST_F(CheckCommandTest, ThePlanesViewOutlinesTheBasePlaneAndTheOutside) {

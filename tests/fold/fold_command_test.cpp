@@ -16,6 +16,7 @@
 #include "host/cli/viewer_picture.h"
 #include "host/doc/image_codec.h"
 #include "host/doc/svg_reader.h"
+#include "host/sort/dieline_lines.h"
 #include "host/workbench/workbench.h"
 #include "tests/fold/fold_fixture.h"
 #include "tests/support/workbench_fixture.h"
@@ -227,6 +228,36 @@ TEST_F(FoldTest, AnUnlayeredDielineFoldsWhenSortedAndOtherwiseSaysSo) {
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.find("has no Cut or Crease layer"), std::string::npos) << err;
   EXPECT_GT(CoveredPixels(ReadPicture(Out("sorted.png"))), 2000);
+}
+
+// A window drawn closed with its flap's crease on top of its lower edge: the
+// fold cuts there and says so, where, and that --heal mends it; healed, the
+// warning is gone and the change is named.
+TEST_F(FoldTest, ACreaseOnACutIsWarnedOfUnlessHealed) {
+  const std::string drawn = (fs::path(VL_FOLD_FIXTURES) / "window-flap-drawn-closed.svg").string();
+  vlhost::OpenResult opened = vlhost::OpenSvg(drawn);
+  ASSERT_TRUE(opened.doc) << opened.error;
+  // The crease runs from (145, 85) to (175, 85) as drawn on the 120 pt page.
+  const std::string place = vlhost::PagePosition(*opened.doc, {160, 120 - 85});
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Fold({drawn, "--base", "60,60", "--viewer-png", Out("drawn.png")}), 0);
+  std::string err = testing::internal::GetCapturedStderr(), out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(err.find("vlhost fold: warning: 1 crease runs along a cut; the fold cuts there and does not fold on it: "
+                     "at " + place + "; run with --heal to take the cut out under it\n"),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(fs::exists(Out("drawn.png")));
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Fold({drawn, "--base", "60,60", "--heal", "--viewer-png", Out("healed.png")}), 0);
+  err = testing::internal::GetCapturedStderr();
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err.find("along a cut"), std::string::npos) << err;
+  EXPECT_NE(out.find("vlhost fold: cut under a crease taken out (10.58 mm long), the crease hinges there at " + place),
+            std::string::npos)
+      << out;
 }
 
 // Groups nested as deep as a file may nest them: reading, sorting, building

@@ -521,6 +521,7 @@ struct CutFlap {
   double panelWidth, panelHeight;  // of the panel that the flap is cut into
   double reach;                    // the flap's extent across its crease
   int depth;                       // hinges from the base
+  bool heal = false;               // folded with --heal
 };
 
 void PrintTo(const CutFlap& c, std::ostream* os) { *os << c.file; }
@@ -569,9 +570,10 @@ double FarthestFromPlane(const std::vector<std::array<double, 3>>& face, const s
 TEST_P(CutFlapTest, HangsFromItsPanelAndTurnsOutOfIt) {
   const CutFlap& c = GetParam();
   const std::string glb = Out("carton.glb");
-  ASSERT_EQ(Fold({(fs::path(VL_FOLD_FIXTURES) / c.file).string(), "--base", c.base, "--viewer-png", Out("viewer.png"),
-                  "--export", glb}),
-            0);
+  std::vector<std::string> args{(fs::path(VL_FOLD_FIXTURES) / c.file).string(), "--base", c.base, "--viewer-png",
+                                 Out("viewer.png"), "--export", glb};
+  if (c.heal) args.push_back("--heal");
+  ASSERT_EQ(Fold(args), 0);
   tinygltf::Model m = Load(glb);
   ASSERT_EQ(m.nodes.size(), c.panels);
   std::map<int, Pose> flat = Keys(m, false), folded = Keys(m, true);
@@ -603,7 +605,12 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, CutFlapTest,
     ::testing::Values(CutFlap{"FlapInAWindowOfTheBase", "window-sheet.svg", "60,40", 3, 50, 40, 180, 100, 50, 1},
                       CutFlap{"FlapInAWindowOfAWall", "window-flap.svg", "60,60", 3, 30, 25, 80, 80, 25, 2},
-                      CutFlap{"TabCutIntoAWall", "cut-tab.svg", "60,60", 3, 40, 30, 80, 80, 30, 2}),
+                      CutFlap{"TabCutIntoAWall", "cut-tab.svg", "60,60", 3, 40, 30, 80, 80, 30, 2},
+                      // Drawn closed on the cut layer and creased on top of
+                      // an edge: healed, they fold as the two above.
+                      CutFlap{"FlapInAWindowDrawnClosed", "window-flap-drawn-closed.svg", "60,60", 3, 30, 25, 80, 80,
+                              25, 2, true},
+                      CutFlap{"TabDrawnClosed", "cut-tab-drawn-closed.svg", "60,60", 3, 40, 30, 80, 80, 30, 2, true}),
     [](const ::testing::TestParamInfo<CutFlap>& info) { return std::string(info.param.name); });
 
 TEST_F(FoldTest, AModelThatCannotBeWrittenLeavesNothing) {

@@ -1,10 +1,13 @@
 // Healing dielines: each change on the small drawing that shows it (a crease
 // 2 mm short of the outline, a 5 pt gap in the outline, a duplicated line, line
-// ends a hair apart, a box drawn as closed rectangles sharing edges), what it
-// leaves alone, and the warnings for lines that still end in the open.
+// ends a hair apart, a box drawn as closed rectangles sharing edges, a window
+// creased on top of its cut), what it leaves alone, and the warnings for lines
+// that still end in the open or run along a cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "host/doc/svg_reader.h"
 #include "host/doc/user_coordinates.h"
@@ -93,8 +96,8 @@ TEST(Heal, DescribesEachChangeWithItsPlaceInUserUnits) {
   HealReport r = HealDocument(*doc);
   EXPECT_EQ(DescribeHeal(*doc, r),
             (std::vector<std::string>{"crease extended by 2.00 mm to the line ahead at 120,70 pt",
-                                      "healed: 0 shared edges creased, 0 duplicates removed, 0 ends joined, 0 gaps "
-                                      "closed, 1 crease extended"}));
+                                      "healed: 0 shared edges creased, 0 duplicates removed, 0 cuts opened under "
+                                      "creases, 0 ends joined, 0 gaps closed, 1 crease extended"}));
   // The crease now ends exactly on the edge and keeps its one segment.
   const Art* crease = RolePaths(*doc, LayerRoleCode::Crease)[0];
   ASSERT_EQ(crease->Segments().size(), 2u);
@@ -206,6 +209,135 @@ TEST(Heal, OutlinesSharingAnEdgeAreLeftWhenCreasesAreDrawn) {
   auto doc = Read(Svg(Path("M 0,0 H 50 V 50 H 0 Z") + Path("M 50,0 H 100 V 50 H 50 Z"),
                       Path("M 0,25 H 50") + Path("M 50,25 H 100")));
   EXPECT_TRUE(HealDocument(*doc).changes.empty());
+}
+
+// A crease on top of a cut. The window is a closed 40 x 30 pt rectangle cut
+// into the square, from (60, 40) to (100, 70) as drawn (y down).
+const std::string kWindow = Path("M 60,40 H 100 V 70 H 60 Z");
+
+struct CreaseOnCutCase {
+  const char* name;
+  std::string cut, crease;
+  std::vector<double> opened;      // lengths of the cut stretches taken out, points
+  Point at;                        // the middle of the first, as drawn
+  size_t alongBefore, alongAfter;  // warnings of creases along cuts
+};
+
+const CreaseOnCutCase kCreasesOnCuts[] = {
+    // A tab: the crease is the rectangle's whole upper edge.
+    {"tab creased on its whole edge", kSquare + kWindow, Path("M 60,40 H 100"), {40}, {80, 40}, 1, 0},
+    // A window whose flap hangs on the middle of its lower edge.
+    {"crease along part of an edge", kSquare + kWindow, Path("M 70,70 H 90"), {20}, {80, 70}, 1, 0},
+    // Drawn the other way round, from the edge's far end.
+    {"crease drawn backwards", kSquare + kWindow, Path("M 95,70 H 65"), {30}, {80, 70}, 1, 0},
+    // The upper edge has an anchor in its middle: both its segments open.
+    {"crease over two segments of one edge", kSquare + Path("M 60,40 H 80 H 100 V 70 H 60 Z"),
+     Path("M 60,40 H 100"), {20, 20}, {70, 40}, 1, 0},
+    // From the square's upper edge across the window's upper edge to its lower.
+    {"crease crossing a cut", kSquare + kWindow, Path("M 80,20 V 70"), {}, {}, 0, 0},
+    {"crease 1 pt beside a cut", kSquare + kWindow, Path("M 60,41 H 100"), {}, {}, 0, 0},
+    // From the square's left edge along the window's upper edge: it runs on
+    // past the cut, which may be meant.
+    {"crease running on past the cut", kSquare + kWindow, Path("M 20,40 H 100"), {}, {}, 1, 1},
+    // A relief cut in a fold line.
+    {"cut within a longer crease", kSquare + Path("M 50,70 H 90"), Path("M 20,70 H 120"), {}, {}, 1, 1},
+    // One line drawn as both kinds: no way to tell which was meant.
+    {"line drawn as cut and crease", kSquare + Path("M 20,70 H 120"), Path("M 20,70 H 120"), {}, {}, 1, 1},
+};
+
+// The length of every cut line of the document.
+double CutLength(const Document& doc) {
+  double length = 0;
+  for (const Art* cut : RolePaths(doc, LayerRoleCode::Cut)) {
+    const std::vector<Segment>& segs = cut->Segments();
+    for (size_t i = 0; i + 1 < segs.size(); ++i) length += Distance(segs[i].p, segs[i + 1].p);
+    if (cut->Closed()) length += Distance(segs.back().p, segs.front().p);
+  }
+  return length;
+}
+
+void PrintTo(const CreaseOnCutCase& c, std::ostream* os) { *os << c.name; }
+
+class CreasesOnCuts : public ::testing::TestWithParam<CreaseOnCutCase> {};
+
+TEST_P(CreasesOnCuts, OpenTheCutUnderACreaseThatLiesOnIt) {
+  const CreaseOnCutCase& c = GetParam();
+  auto doc = Read(Svg(c.cut, c.crease));
+  std::vector<Point> anchorsBefore;
+  for (const Art* cut : RolePaths(*doc, LayerRoleCode::Cut))
+    for (const Segment& s : cut->Segments()) anchorsBefore.push_back(s.p);
+  for (const Art* crease : RolePaths(*doc, LayerRoleCode::Crease))
+    for (const Segment& s : crease->Segments()) anchorsBefore.push_back(s.p);
+  double cutBefore = CutLength(*doc);
+  EXPECT_EQ(CreaseOnCutWarnings(*doc, DielineLines(*doc).CreasesOnCuts()).size(), c.alongBefore);
+
+  HealReport r = HealDocument(*doc);
+  std::vector<double> opened;
+  for (const HealChange& change : r.changes) {
+    EXPECT_EQ(change.kind, HealKind::CutOpenedUnderCrease);
+    opened.push_back(std::round(change.length * 1000) / 1000);
+  }
+  EXPECT_EQ(opened, c.opened);
+  if (!r.changes.empty()) {
+    EXPECT_NEAR(r.changes[0].at.x, c.at.x, 1e-9);
+    EXPECT_NEAR(r.changes[0].at.y, 200 - c.at.y, 1e-9);
+    char mm[32];
+    std::snprintf(mm, sizeof mm, "%.2f mm", c.opened[0] / kMm);
+    EXPECT_EQ(DescribeHeal(*doc, r)[0], "cut under a crease taken out (" + std::string(mm) +
+                                            " long), the crease hinges there at " +
+                                            PagePosition(*doc, r.changes[0].at));
+  }
+  // The cut is shorter by what was taken out; no anchor moved, the only new
+  // ones are where the creases lie.
+  double taken = 0;
+  for (double l : c.opened) taken += l;
+  EXPECT_NEAR(CutLength(*doc), cutBefore - taken, 1e-6);
+  for (const Art* cut : RolePaths(*doc, LayerRoleCode::Cut))
+    for (const Segment& s : cut->Segments()) {
+      EXPECT_TRUE(std::any_of(anchorsBefore.begin(), anchorsBefore.end(), [&](Point p) { return p == s.p; }))
+          << s.p.x << "," << s.p.y;
+      EXPECT_TRUE(s.in == s.p && s.out == s.p);
+    }
+  EXPECT_TRUE(r.openEnds.empty());
+  EXPECT_EQ(CreaseOnCutWarnings(*doc, DielineLines(*doc).CreasesOnCuts()).size(), c.alongAfter);
+  EXPECT_TRUE(HealDocument(*doc).changes.empty()) << "healing twice changes nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, CreasesOnCuts, ::testing::ValuesIn(kCreasesOnCuts), [](const auto& info) {
+  std::string n;
+  for (const char* ch = info.param.name; *ch; ++ch) n += std::isalnum((unsigned char)*ch) ? *ch : '_';
+  return n;
+});
+
+TEST(Heal, WarnsOfCreasesAlongCutsWithTheFirstPlacesAndWhatHealingDoes) {
+  // Seven short creases on the square's upper edge, 10 pt apart.
+  std::string creases;
+  for (int i = 0; i < 7; ++i) creases += Path("M " + std::to_string(20 + 10 * i) + ",20 h 5");
+  auto doc = Read(Svg(kSquare, creases));
+  std::string places;
+  for (int i = 0; i < 5; ++i) places += (i ? ", " : "at ") + PagePosition(*doc, {22.5 + 10 * i, 180});
+  EXPECT_EQ(CreaseOnCutWarnings(*doc, DielineLines(*doc).CreasesOnCuts()),
+            (std::vector<std::string>{"warning: 7 creases run along cuts; the fold cuts there and does not fold on "
+                                      "them: " + places + ", ...; run with --heal to take the cut out under them"}));
+
+  struct Case {
+    const char* name;
+    std::string cut, crease, advice;
+  } cases[] = {
+      {"one, mended by healing", kSquare + kWindow, Path("M 60,40 H 100"),
+       "; run with --heal to take the cut out under it"},
+      {"one that healing leaves", kSquare + Path("M 20,70 H 120"), Path("M 20,70 H 120"),
+       "; leave the cut out where the board should fold"},
+      {"two, one mended by healing", kSquare + kWindow, Path("M 60,40 H 100") + Path("M 20,70 H 100"),
+       "; run with --heal to take the cut out under 1 of them (those that lie on a cut from end to end)"},
+  };
+  for (const Case& c : cases) {
+    auto d = Read(Svg(c.cut, c.crease));
+    std::vector<std::string> w = CreaseOnCutWarnings(*d, DielineLines(*d).CreasesOnCuts());
+    ASSERT_EQ(w.size(), 1u) << c.name;
+    EXPECT_EQ(w[0].substr(w[0].size() - c.advice.size()), c.advice) << c.name;
+  }
+  EXPECT_TRUE(CreaseOnCutWarnings(*doc, {}).empty());
 }
 
 TEST(Heal, WarnsOfDanglingLinesWithTheFirstPlaces) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "host/cli/heal_command.h"
@@ -35,8 +37,8 @@ TEST_F(HealCommand, HealsWritesAndReportsEveryChange) {
   ASSERT_EQ(Run({in, "-o", out}), 0) << err_.str();
   EXPECT_EQ(out_.str(), in + " -> " + out +
                             "\n  crease extended by 2.00 mm to the line ahead at 70,80 pt\n"
-                            "  healed: 0 shared edges creased, 0 duplicates removed, 0 ends joined, 0 gaps closed, "
-                            "1 crease extended\n");
+                            "  healed: 0 shared edges creased, 0 duplicates removed, 0 cuts opened under creases, "
+                            "0 ends joined, 0 gaps closed, 1 crease extended\n");
   EXPECT_EQ(err_.str(),
             "vlhost heal: warning: 2 line ends (0 cut, 2 crease) touch no other line; the fold leaves out such "
             "dangling lines: at 30,50 pt, 40,50 pt\n");
@@ -48,6 +50,51 @@ TEST_F(HealCommand, HealsWritesAndReportsEveryChange) {
   // A gap of 1 mm reaches no further than that.
   ASSERT_EQ(Run({in, "-o", out, "--gap", "1"}), 0);
   EXPECT_NE(out_.str().find("nothing to heal"), std::string::npos) << out_.str();
+}
+
+// A window drawn closed on the cut layer with its flap's crease on top of its
+// lower edge: the healed file is valid SVG in which only the window's cut
+// changed, now open where the crease lies, from one end of it round to the other.
+TEST_F(HealCommand, TakesTheCutOutUnderACreaseAndChangesNothingElse) {
+  const std::string in = std::string(VL_FOLD_FIXTURES) + "/window-flap-drawn-closed.svg", out = Path("healed.svg");
+  ASSERT_EQ(Run({in, "-o", out}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("\n  cut under a crease taken out (10.58 mm long), the crease hinges there at "),
+            std::string::npos)
+      << out_.str();
+  EXPECT_EQ(err_.str(), "");
+
+  auto text = [](const std::string& file) {
+    std::ifstream f(file);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::string before = text(in), after = text(out);
+  const std::regex element("<(path|rect) [^>]*>");
+  size_t elements = 0;
+  for (auto it = std::sregex_iterator(before.begin(), before.end(), element); it != std::sregex_iterator(); ++it) {
+    const std::string path = it->str();
+    ++elements;
+    if (path.find("id=\"cut-window\"") != std::string::npos)
+      EXPECT_EQ(after.find(path), std::string::npos) << "the window's cut is healed";
+    else
+      EXPECT_NE(after.find(path), std::string::npos) << path << " is written as it was";
+  }
+  EXPECT_EQ(elements, 8u);  // the artwork, two creases, three cuts
+
+  OpenResult healed = OpenSvg(out);
+  ASSERT_TRUE(healed.doc) << healed.error;
+  EXPECT_TRUE(healed.warnings.empty());
+  std::vector<const Art*> window;
+  for (const Art* cut : RolePaths(*healed.doc, LayerRoleCode::Cut))
+    if (cut->Segments().size() == 6) window.push_back(cut);
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_FALSE(window[0]->Closed());
+  EXPECT_EQ(window[0]->Id(), "cut-window");
+  const Point drawn[] = {{145, 85}, {135, 85}, {135, 35}, {185, 35}, {185, 85}, {175, 85}};  // y down, 120 pt page
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(window[0]->Segments()[i].p.x, drawn[i].x, 1e-4) << i;
+    EXPECT_NEAR(window[0]->Segments()[i].p.y, 120 - drawn[i].y, 1e-4) << i;
+  }
+  EXPECT_EQ(RolePaths(*healed.doc, LayerRoleCode::Cut).size(), 3u);
 }
 
 TEST_F(HealCommand, RefusesBadUsageAndUnreadableDocumentsWithoutWriting) {
