@@ -36,6 +36,14 @@ std::unique_ptr<Document> Read(const std::string& text) {
   return std::move(r.doc);
 }
 
+// A case's name as a test name: letters and digits, the rest underscores.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string n;
+  for (const char* ch = info.param.name; *ch; ++ch) n += std::isalnum((unsigned char)*ch) ? *ch : '_';
+  return n;
+}
+
 const std::string kSquare = Path("M 20,20 H 120 V 120 H 20 Z");
 const double kMm = kPointsPerMm;
 
@@ -85,11 +93,7 @@ TEST_P(Heals, MendsTheFaultAndReportsWhere) {
   EXPECT_TRUE(HealDocument(*doc).changes.empty()) << "healing twice changes nothing more";
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Heals, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string n;
-  for (const char* ch = info.param.name; *ch; ++ch) n += std::isalnum((unsigned char)*ch) ? *ch : '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, Heals, ::testing::ValuesIn(kCases), CaseName<HealCase>);
 
 TEST(Heal, DescribesEachChangeWithItsPlaceInUserUnits) {
   auto doc = Read(Svg(kSquare, Path("M 20,70 H " + std::to_string(120 - 2 * kMm))));
@@ -303,11 +307,7 @@ TEST_P(CreasesOnCuts, OpenTheCutUnderACreaseThatLiesOnIt) {
   EXPECT_TRUE(HealDocument(*doc).changes.empty()) << "healing twice changes nothing more";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawings, CreasesOnCuts, ::testing::ValuesIn(kCreasesOnCuts), [](const auto& info) {
-  std::string n;
-  for (const char* ch = info.param.name; *ch; ++ch) n += std::isalnum((unsigned char)*ch) ? *ch : '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Drawings, CreasesOnCuts, ::testing::ValuesIn(kCreasesOnCuts), CaseName<CreaseOnCutCase>);
 
 TEST(Heal, WarnsOfCreasesAlongCutsWithTheFirstPlacesAndWhatHealingDoes) {
   // Seven short creases on the square's upper edge, 10 pt apart.
