@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "host/doc/svg_reader.h"
+#include "host/sort/dieline_lines.h"
 #include "tests/app/probe_bench.h"
 #include "tests/support/command_run.h"
 
@@ -79,6 +80,23 @@ TEST_F(ScriptRun, SortsAnUnlayeredDielineIntoLayers) {
   CommandRun refused = RunVlhost(prefs_ + "script " + bad.string());
   EXPECT_EQ(refused.status, 2) << refused.out;
   EXPECT_NE(refused.out.find("bad.txt:1"), std::string::npos) << refused.out;
+}
+
+// The script verb heals as vlhost heal does: the window drawn closed under its
+// flap's crease opens there, and the saved drawing has no crease along a cut.
+TEST_F(ScriptRun, HealsAWindowDrawnClosedUnderItsFlapsCrease) {
+  std::filesystem::copy_file(std::filesystem::path(VL_FOLD_FIXTURES) / "window-flap-drawn-closed.svg",
+                             dir_ / "flap.svg");
+  CommandRun run = RunVlhost(prefs_ + "script " + Script("open flap.svg\nheal\nsave healed.svg\n").string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("healed: 0 shared edges creased, 0 duplicates removed, 1 cut opened under a crease,"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("along a cut"), std::string::npos) << run.out;
+  auto healed = vlhost::OpenSvg((dir_ / "healed.svg").string());
+  ASSERT_TRUE(healed.doc) << healed.error;
+  EXPECT_TRUE(vlhost::DielineLines(*healed.doc).CreasesOnCuts().empty());
+  EXPECT_EQ(vlhost::RolePaths(*healed.doc, vlhost::LayerRoleCode::Cut).size(), 3u);
 }
 
 TEST_F(ScriptRun, HealsABoxDrawnAsClosedOutlines) {
