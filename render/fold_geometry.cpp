@@ -170,6 +170,8 @@ struct Board {
   double matrix[16];
   int32_t walkLayer;  // boardLayer when matrix was taken
   int32_t order, depth, index;
+  int32_t automatic;  // whether its crease's order was left to the tree walk
+  int32_t carrier;    // whether panels are hinged beyond it
   double area;
   double side;      // +1 moves along the printed side's normal, -1 the back's, 0 never
   int32_t first;    // first point of the outline in the point array
@@ -179,6 +181,8 @@ struct Board {
 struct Stacking {
   Board* boards;
   int32_t nBoards, maxBoards;
+  int32_t* path;  // the board last reached at each depth of the walk
+  int32_t maxPath;
   double* points;  // x, y, z of each outline point, model frame
   int32_t nPoints, maxPoints;
   double caliper;
@@ -213,8 +217,14 @@ VLErr CollectBoard(const FoldedPanel* f, void* data) {
   std::memcpy(b->matrix, f->matrix, sizeof b->matrix);
   b->walkLayer = f->panel->boardLayer;
   b->order = f->crease ? f->crease->fold->order : INT_MIN;
+  b->automatic = f->crease ? f->crease->fold->automatic : 0;
+  b->carrier = 0;
   b->depth = f->panel->depth;
   b->index = s->nBoards;
+  // The walk reaches a panel right after the panels between it and the base.
+  if (!Grow((void**)&s->path, &s->maxPath, b->depth + 1, sizeof(int32_t))) return kOutOfMemoryErr;
+  s->path[b->depth] = b->index;
+  if (b->depth > 0) s->boards[s->path[b->depth - 1]].carrier = 1;
   b->area = LayoutArea(f->panel);
   b->side = !f->crease || !f->turned ? 0.0 : f->crease->fold->angle >= 0 ? 1.0 : -1.0;
   b->first = s->nPoints;
@@ -237,6 +247,10 @@ VLErr CollectBoard(const FoldedPanel* f, void* data) {
 int CompareRank(const void* pa, const void* pb) {
   const Board* a = (const Board*)pa;
   const Board* b = (const Board*)pb;
+  // Automatic orders rank after every given one and among themselves by
+  // what they carry first.
+  if (a->automatic != b->automatic) return a->automatic ? 1 : -1;
+  if (a->automatic && a->carrier != b->carrier) return a->carrier ? 1 : -1;
   if (a->order != b->order) return a->order < b->order ? -1 : 1;
   if (a->depth != b->depth) return a->depth < b->depth ? -1 : 1;
   if (a->area != b->area) return a->area < b->area ? -1 : 1;
@@ -494,6 +508,7 @@ VLErr PlaceBoards(ModelState* model) {
     }
     std::free(s.boards);
     std::free(s.points);
+    std::free(s.path);
   }
   if (rc) return rc;
   model->boardsPlaced = 1;

@@ -27,7 +27,12 @@
 // count). Of two overlapping panels the one folded later lies outside:
 // panels are ranked by the order of their incoming crease, then by depth in
 // the hinge tree, then by layout area (a smaller flap tucks inside a larger
-// panel), then by the walk's order; the base plane ranks first. In rank
+// panel), then by the walk's order; the base plane ranks first. Automatic
+// orders only fold the deepest panels first, which says nothing of how a
+// carton closes: a panel whose crease has one ranks after every panel with
+// a given order, and among them a panel that carries others (a lid with its
+// tuck, a wall with its flaps) ranks after a bare flap before their orders
+// count, so dust flaps close first and the lid over them. In rank
 // order each panel is moved out, whole boards at a time, until it clears
 // every panel ranked before it, together with everything hinged beyond it.
 // It moves along its own normal towards the side it came from as its fold

@@ -140,8 +140,8 @@ struct Carton {
   std::vector<Cover> covers;
 };
 
-// The shipped reverse tuck end box (millimetres, y down): its lid covers
-// the two top dust flaps.
+// The shipped reverse tuck end box (millimetres, y down): each lid covers
+// the two dust flaps at its end.
 const Carton kTuckEndBox = {
     "tuck-end box", 72 / 25.4, 117.5, 120,
     {{25, 70},   {10, 78},   {10, 162},  {25, 170},  {30, 200},  {60, 200},  {65, 175},  {65, 170},
@@ -152,7 +152,7 @@ const Carton kTuckEndBox = {
     {{{25, 70}, {25, 170}},   {{65, 70}, {65, 170}},    {{125, 70}, {125, 170}},  {{165, 70}, {165, 170}},
      {{25, 70}, {65, 70}},    {{65, 70}, {125, 70}},    {{125, 70}, {165, 70}},   {{65, 30}, {125, 30}},
      {{25, 170}, {65, 170}},  {{125, 170}, {165, 170}}, {{165, 170}, {225, 170}}, {{165, 210}, {225, 210}}},
-    {{{95, 50}, {{45, 55}, {145, 55}}}},
+    {{{95, 50}, {{45, 55}, {145, 55}}}, {{195, 190}, {{45, 185}, {145, 185}}}},
 };
 
 // The shipped open tray (points, y down): each end wall covers the corner
@@ -356,6 +356,35 @@ TEST_F(CartonTest, FlapsAndThePanelsTheyEndOnStayABoardApartInEveryFrame) {
       }
       EXPECT_GT(parallelFrames, 0);  // the folded frames at least
     }
+}
+
+// A carton closes its flaps first and the panel over them last, whatever
+// order the automatic folding turns them in: once folded, each flap lies on
+// the inner side of the panel that covers it, against its back.
+TEST_F(CartonTest, CoveringPanelsCloseOverTheirFlaps) {
+  for (const Carton* carton : {&kTuckEndBox, &kTray}) {
+    SCOPED_TRACE(carton->name);
+    BuildCarton(*carton, 1.0);
+    std::vector<FoldedPanel> panels = FoldedPanels(controls_.lastFrame);
+    for (const Cover& cover : carton->covers) {
+      const FoldedPanel* k = Find(panels, PanelAt(*carton, cover.panel));
+      ASSERT_NE(k, nullptr);
+      for (auto flapPoint : cover.flaps) {
+        SCOPED_TRACE(testing::Message() << "flap at " << flapPoint.first << ", " << flapPoint.second);
+        const FoldedPanel* f = Find(panels, PanelAt(*carton, flapPoint));
+        ASSERT_NE(f, nullptr);
+        auto [fx, fy] = Point(*carton, flapPoint);
+        const double local[3] = {fx, fy, 0};
+        double world[3];
+        TransformPoint(f->matrix, local, world);
+        // The flap's printed face along the covering panel's printed normal.
+        const double* n = &k->matrix[8];
+        double height = 0;
+        for (int i = 0; i < 3; i++) height += (world[i] - k->matrix[12 + i]) * n[i];
+        EXPECT_NEAR(height, -kCaliper, 1e-3);
+      }
+    }
+  }
 }
 
 // From every viewpoint that sees a covering panel's printed side, none of a
