@@ -193,15 +193,25 @@ void DrawHidingBoard(const Plane* panel, const BoardLook* look) {
   DrawCutEdges(panel, look);
 }
 
-// The cut edges of the lit modes: unlit, in the board colour.
-void DrawLitModeEdges(const Plane* panel, const BoardLook* look) {
-  if (!IsBoard(look) || !look->edges) return;
+// The lit modes draw the board's cut material unlit, in the board colour;
+// gives back whether the artwork was on.
+bool BeginBoardColour() {
   bool textured = SuspendTexture();
   glDisable(GL_LIGHTING);
   glColor4fv(gDocumentData ? gDocumentData->boardColour : kTransparentLine);
-  DrawCutEdges(panel, look);
+  return textured;
+}
+
+void EndBoardColour(bool textured) {
   glEnable(GL_LIGHTING);
   ResumeTexture(textured);
+}
+
+void DrawLitModeEdges(const Plane* panel, const BoardLook* look) {
+  if (!IsBoard(look) || !look->edges) return;
+  bool textured = BeginBoardColour();
+  DrawCutEdges(panel, look);
+  EndBoardColour(textured);
 }
 
 // The gap quadrilateral: Q1, Q2 on the child's edge over A and B, Q3, Q4
@@ -311,6 +321,49 @@ void DrawGap(const GapCorners* g, int32_t drawMode, const BoardLook* look, bool 
   }
 }
 
+// The bent board at each end of a hinge: the section between the two
+// faces' gaps, from the parent's edge to the child's, which a panel moved
+// out from its parent widens by its move. Drawn with the cut edges, whose
+// band it continues across the crease.
+void DrawHingeEndPolygons(const GapCorners* front, const GapCorners* back) {
+  // Q1 and Q4 lie over the crease's arrival end, Q2 and Q3 over the other.
+  const int ends[2][2] = {{0, 3}, {1, 2}};
+  for (const auto& end : ends) {
+    glBegin(GL_POLYGON);
+    glVertex3dv(front->q[end[0]]);
+    glVertex3dv(front->q[end[1]]);
+    glVertex3dv(back->q[end[1]]);
+    glVertex3dv(back->q[end[0]]);
+    glEnd();
+  }
+}
+
+void DrawHingeEnds(const GapCorners* front, const GapCorners* back, int32_t drawMode,
+                   const BoardLook* look) {
+  switch (drawMode) {
+    case kDrawSolid:
+    case kDrawWhitePaper: {
+      bool textured = BeginBoardColour();
+      DrawHingeEndPolygons(front, back);
+      EndBoardColour(textured);
+      break;
+    }
+    case kDrawHiddenLine:
+      BeginModeState(drawMode);
+      if (look->markFaces) {
+        glColor4fv(gViewEnvironment->backgroundColour);
+      } else {
+        BeginBackingFill(drawMode);
+      }
+      DrawHingeEndPolygons(front, back);
+      if (!look->markFaces) EndBackingFill();
+      EndModeState(drawMode);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void HiddenLineColour(float colour[4]) {
@@ -364,10 +417,11 @@ VLErr DrawPanel(const Plane* panel, int32_t drawMode, const BoardLook* look) {
 void DrawFoldGap(const FoldedPanel* folded, int32_t drawMode, const BoardLook* look) {
   if (!folded->crease || !folded->turned) return;
   if (!IsBoard(look) && folded->turn < 0) return;
-  GapCorners g;
-  GapGeometry(folded, look->front, &g);
-  DrawGap(&g, drawMode, look, true);
+  GapCorners front, back;
+  GapGeometry(folded, look->front, &front);
+  DrawGap(&front, drawMode, look, true);
   if (!IsBoard(look) || drawMode == kDrawTransparent) return;
-  GapGeometry(folded, look->back, &g);
-  DrawGap(&g, drawMode, look, false);
+  GapGeometry(folded, look->back, &back);
+  DrawGap(&back, drawMode, look, false);
+  if (look->edges) DrawHingeEnds(&front, &back, drawMode, look);
 }

@@ -122,6 +122,43 @@ TEST_F(RenderTest, CutEdgesShowFromAPixelOn) {
   }
 }
 
+// A 100 × 40 base panel below y = 0 and a 100 × 40 flap above it folded
+// inside by 90 degrees, seen along the crease from +x, 8 pixels a point: the
+// board bends round the hinge, so its section there is closed at the
+// hinge's end, whether the flap lies against its parent or was moved a board
+// out from it (by the stacking, here set by hand).
+TEST_F(RenderTest, TheBoardIsClosedAtEachEndOfAHinge) {
+  const double c = 4;
+  AddCutRect(-50, -40, 50, 40);
+  AddPath(kCreaseSeg, {{-50, 0}, {50, 0}}, false, 1, 90);
+  Build(0, -20);
+  const float board[4] = {0, 1, 0, 1};
+  std::copy(board, board + 4, document_.boardColour);
+  model_->caliper = (float)c;
+  ASSERT_EQ(PlaceBoards(model_), kNoErr);
+  Plane* flap = nullptr;
+  for (Plane* p = model_->planes; p; p = p->next)
+    if (p->state == kPlanePanel && p != model_->basePlane) flap = p;
+  ASSERT_NE(flap, nullptr);
+  FrontView();
+  glRotated(-90, 0, 1, 0);  // model +x towards the eye: screen x is -z, screen y is y
+  glScaled(8, 8, 8);
+  for (int32_t layer : {0, 1}) {
+    flap->boardLayer = layer;
+    for (int32_t mode : {kDrawSolid, kDrawWhitePaper}) {
+      SCOPED_TRACE(testing::Message() << "layer " << layer << ", mode " << mode);
+      ASSERT_EQ(DrawAt(controls_.lastFrame, mode), kNoErr);
+      // The section: the parent's printed edge at (y 0, z 0), its back at
+      // (0, -c), the flap's printed face at y = (1 + layer) c from z = -c on.
+      double outer = (1 + layer) * c * 8;
+      for (auto [x, y] : std::vector<std::pair<double, double>>{{24, 4}, {28, outer / 2}, {31, outer - 6}, {12, 8}})
+        EXPECT_TRUE(Near(PixelAt(x, y), {0, 255, 0})) << "at (" << x << ", " << y << "): " << PixelAt(x, y);
+      // Beyond the flap's printed face the background.
+      EXPECT_TRUE(Near(PixelAt(40, outer + 6), kBlack));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- cartons
 
 // A panel that covers flaps in the folded carton, and layout points inside
