@@ -1,7 +1,6 @@
 // The watched segment lists' hashed cells; see segment_list_index.h.
 #include "model/segment_list_index.h"
 
-#include <cstring>
 
 #include "model/geometry.h"
 #include "model/model_records.h"
@@ -22,6 +21,7 @@ struct WatchedList {
   PointCells cells;
 };
 
+// Free slots and lists without an index hold empty cells.
 WatchedList gWatched[kWatchedLists];
 int32_t gWatchedCount;
 
@@ -61,7 +61,8 @@ void WatchSegmentList(BaseSeg** list) {
   if (Watched(list)) return;
   for (WatchedList& w : gWatched) {
     if (w.list) continue;
-    w = {list, 0, 0, 0, {}};
+    w.list = list;
+    w.length = w.indexed = w.failed = 0;
     for (const BaseSeg* g = *list; g; g = g->next) w.length++;
     gWatchedCount++;
     return;
@@ -71,8 +72,8 @@ void WatchSegmentList(BaseSeg** list) {
 void StopWatchingSegmentList(BaseSeg** list) {
   WatchedList* w = Watched(list);
   if (!w) return;
-  DropIndex(w);
-  std::memset(w, 0, sizeof *w);
+  if (w->indexed) DropIndex(w);
+  w->list = nullptr;
   gWatchedCount--;
 }
 
