@@ -192,9 +192,10 @@ TEST_P(ModelExportTest, TheModelIsTheHingedCartonAndItsFold) {
     auto corners = WorldCorners(m, *pose);
     for (size_t i = 0; i < m.nodes.size(); i++)
       for (int c : m.nodes[i].children) EXPECT_GE(SharedCorners(corners[c], corners[i]), 2) << "node " << c;
-    if (pose == &flat)
+    if (pose == &flat) {
       for (const auto& node : corners)
         for (const auto& p : node) EXPECT_NEAR(p[1], corners[0][0][1], 1e-7);
+    }
   }
   EXPECT_EQ(Validate({glb}), 0);
 }

@@ -167,7 +167,9 @@ TEST_P(Conventions, PlaceTheLine) {
   Art* tagged = line->Type() == ArtType::CompoundPath ? line->FirstChild() : line;
   bool hasDir = doc.GetTag(tagged, "VL3D_Dir", &dir) == kNoErr;
   EXPECT_EQ(hasDir, c.dir != nullptr);
-  if (c.dir && hasDir) EXPECT_EQ(dir, c.dir);
+  if (c.dir && hasDir) {
+    EXPECT_EQ(dir, c.dir);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builtin, Conventions, ::testing::ValuesIn(kConventions), [](const auto& info) {
