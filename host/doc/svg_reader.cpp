@@ -181,6 +181,7 @@ class Reader {
   Art* MakeForeign(pugi::xml_node el, Art* parent, const Matrix& ctm);
   void MakeText(pugi::xml_node el, Art* parent, const Matrix& ctm, const Matrix& m, const ComputedStyle& s);
   bool FlowShapeOf(std::string_view id, FlowShape* out);
+  bool TextPathOf(pugi::xml_node textPath, std::vector<Point>* out);
   bool Length(pugi::xml_node el, const char* attr, double percentOf, double dflt, double* v);
   Point Map(const Matrix& m, Point p) {
     Point q = m.Apply(p);
@@ -677,6 +678,41 @@ bool Reader::FlowShapeOf(std::string_view id, FlowShape* out) {
   return true;
 }
 
+// The first subpath of the path (or shape) a <textPath> refers to, through
+// its own transform, as a polyline: what the text stands on.
+bool Reader::TextPathOf(pugi::xml_node textPath, std::vector<Point>* out) {
+  const char* href = textPath.attribute("href").as_string(nullptr);
+  if (!href) href = Attr(textPath, ns_.xlink, "href");
+  auto it = href && href[0] == '#' ? ids_.find(href + 1) : ids_.end();
+  if (it == ids_.end()) return false;
+  pugi::xml_node shape = it->second;
+  std::string_view name = LocalName(shape.name());
+  std::vector<Subpath> sp;
+  if (name == "path") sp = ParsePathData(shape.attribute("d").as_string("")).subpaths;
+  else if (name == "rect" || name == "circle" || name == "ellipse" || name == "line" || name == "polyline" ||
+           name == "polygon") {
+    if (!ShapeSubpaths(shape, name, &sp)) return false;
+  }
+  if (sp.empty() || sp[0].segs.empty()) return false;
+  Matrix t = ParseTransform(shape, "transform", true);
+  std::vector<Segment> segs = sp[0].segs;
+  if (sp[0].closed) segs.push_back(segs.front());
+  constexpr int kSteps = 16;  // lines a cubic, finer than a character's turn on any sensible curve
+  out->push_back(t.Apply(segs[0].p));
+  for (size_t i = 0; i + 1 < segs.size(); ++i) {
+    Point p0 = segs[i].p, p1 = segs[i].out, p2 = segs[i + 1].in, p3 = segs[i + 1].p;
+    for (int k = 1; k <= kSteps; ++k) {
+      double u = (double)k / kSteps, v = 1 - u;
+      Point q{v * v * v * p0.x + 3 * v * v * u * p1.x + 3 * v * u * u * p2.x + u * u * u * p3.x,
+              v * v * v * p0.y + 3 * v * v * u * p1.y + 3 * v * u * u * p2.y + u * u * u * p3.y};
+      out->push_back(t.Apply(q));
+    }
+  }
+  for (const Point& p : *out)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  return true;
+}
+
 // A text element stays kept as it was read and carries what it draws.
 void Reader::MakeText(pugi::xml_node el, Art* parent, const Matrix& ctm, const Matrix& m, const ComputedStyle& s) {
   Art* a = MakeForeign(el, parent, ctm);
@@ -696,6 +732,7 @@ void Reader::MakeText(pugi::xml_node el, Art* parent, const Matrix& ctm, const M
     return sheet_.Match(chain);
   };
   source.shape = [this](std::string_view id, FlowShape* out) { return FlowShapeOf(id, out); };
+  source.path = [this](pugi::xml_node textPath, std::vector<Point>* out) { return TextPathOf(textPath, out); };
   source.warn = [this, el](const std::string& why) { Warn(el, why); };
   source.warnedFamilies = &warnedFamilies_;
   std::shared_ptr<const TextArt> text = ReadTextArt(source);

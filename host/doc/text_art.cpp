@@ -300,6 +300,14 @@ double BaselineShift(const std::string& raw, double parentSize) {
   return 0;
 }
 
+// The distance along a polyline to each of its points.
+std::vector<double> DistancesAlong(const std::vector<Point>& path) {
+  std::vector<double> along(path.size(), 0);
+  for (size_t i = 1; i < path.size(); ++i)
+    along[i] = along[i - 1] + std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+  return along;
+}
+
 // The x, y, dx, dy and rotate lists of an element, which address its
 // characters from its first one on.
 struct Placements {
@@ -340,14 +348,16 @@ class TextReader {
       todo.pop_back();
       chain.resize(item.depth);
       while (placements_.size() > 1 && placements_.back().level >= item.depth) placements_.pop_back();
+      if (pathLevel_ && item.depth <= pathLevel_) LeavePath();
       if (item.node.type() == pugi::node_pcdata || item.node.type() == pugi::node_cdata) {
         AddCharacters(item.node.value(), item.style);
         continue;
       }
       if (item.node.type() != pugi::node_element) continue;
       std::string_view name = LocalName(item.node.name());
-      bool span = name == "tspan" || name == "flowSpan" || name == "flowPara" || name == "a";
-      if (!span) continue;  // flowRegion, title, desc and the like draw no characters
+      bool onPath = name == "textPath" && !flowed && !pathLevel_;
+      bool span = name == "tspan" || name == "flowSpan" || name == "flowPara" || name == "flowDiv" || name == "a";
+      if (!span && !onPath) continue;  // flowRegion, title, desc and the like draw no characters
       chain.push_back(Key(item.node));
       Styled s = item.style;
       s.paint = s.paint.Child();
@@ -362,6 +372,7 @@ class TextReader {
         art_->chunks.back().anchor = AnchorOf(s.font);
         blankBefore_ = true;  // leading blanks of a paragraph go
       }
+      if (onPath && !EnterPath(item.node, s.font, item.depth)) continue;
       if (!flowed) AddPlacements(item.node, item.depth);
       for (pugi::xml_node c = item.node.last_child(); c; c = c.previous_sibling())
         todo.push_back({c, s, chain.size()});
@@ -372,6 +383,39 @@ class TextReader {
   }
 
  private:
+  // The last chunk when it holds nothing yet, else a new one.
+  TextChunk& FreshChunk() {
+    if (!art_->chunks.back().runs.empty()) art_->chunks.emplace_back();
+    return art_->chunks.back();
+  }
+
+  // A <textPath>'s characters are a chunk on its path; one whose path is
+  // not there draws nothing.
+  bool EnterPath(pugi::xml_node textPath, const TextFont& font, size_t level) {
+    std::vector<Point> path;
+    bool found = source_.path && source_.path(textPath, &path) && path.size() >= 2;
+    double length = found ? DistancesAlong(path).back() : 0;
+    if (!found || !std::isfinite(length)) {
+      if (source_.warn) source_.warn("a <textPath> names no path; its text is not drawn");
+      return false;
+    }
+    double start = 0;
+    if (const char* offset = textPath.attribute("startOffset").as_string(nullptr)) FontLength(offset, font.size, length, &start);
+    TextChunk& c = FreshChunk();
+    c.path = std::move(path);
+    c.pathStart = std::clamp(start, -kMaxTextLength, kMaxTextLength);
+    c.anchor = font.anchor;
+    pathLevel_ = level;
+    return true;
+  }
+
+  // What follows a <textPath> goes on from where its text ended.
+  void LeavePath() {
+    pathLevel_ = 0;
+    TextChunk& c = FreshChunk();
+    c.followsPen = c.followsPath = true;
+  }
+
   // Lines wrapped in a region follow text-align; others text-anchor.
   TextAnchor AnchorOf(const TextFont& f) const {
     return flowed_ && art_->flowInRegion ? f.align.value_or(f.anchor) : f.anchor;
@@ -435,7 +479,7 @@ class TextReader {
   }
 
   void AddCharacter(std::string_view character, const Styled& s) {
-    CharacterPlace place = flowed_ ? CharacterPlace{} : PlaceOf(characters_);
+    CharacterPlace place = flowed_ || pathLevel_ ? CharacterPlace{} : PlaceOf(characters_);
     ++characters_;
     if (place.hasX || place.hasY) {
       const TextChunk& last = art_->chunks.back();
@@ -449,8 +493,8 @@ class TextReader {
       c.anchor = s.font.anchor;
     }
     std::vector<TextRun>& runs = art_->chunks.back().runs;
-    // A character moved or turned on its own is a run of its own.
-    bool alone = place.dx != 0 || place.dy != 0 || place.rotate != 0;
+    // A character moved or turned on its own, or on a path, is a run of its own.
+    bool alone = place.dx != 0 || place.dy != 0 || place.rotate != 0 || pathLevel_;
     if (runs.empty() || alone || lastAlone_ || runSerial_ != s.serial) {
       TextRun run;
       run.font = s.font;
@@ -482,6 +526,7 @@ class TextReader {
   bool blankBefore_ = true;
   bool lastAlone_ = false;
   size_t characters_ = 0;  // characters so far, the index of the next
+  size_t pathLevel_ = 0;   // the depth of the open <textPath>, 0 outside one
   size_t serials_ = 0, runSerial_ = 0;
   std::vector<Placements> placements_;  // the text element's, then its open spans' that have lists
 };
@@ -665,16 +710,23 @@ double AnchorShare(TextAnchor anchor) {
   return anchor == TextAnchor::Middle ? 0.5 : anchor == TextAnchor::End ? 1 : 0;
 }
 
-// A line of <text>: its runs one after another, the anchor placing the whole.
-void LayOutChunk(cairo_t* cr, const TextChunk& chunk, double* penX, Pieces* pieces) {
-  std::vector<PangoLayout*> layouts;
+// The layouts of a chunk's runs (the caller's to release), and how far
+// they take the pen.
+double RunLayouts(cairo_t* cr, const TextChunk& chunk, std::vector<PangoLayout*>* layouts) {
   double width = 0;
   for (const TextRun& run : chunk.runs) {
-    layouts.push_back(RunLayout(cr, run));
-    width += run.dx + Advance(layouts.back());
+    layouts->push_back(RunLayout(cr, run));
+    width += run.dx + Advance(layouts->back());
   }
-  double x = (chunk.followsPen ? *penX : chunk.x) - width * AnchorShare(chunk.anchor);
-  double y = chunk.y;
+  return width;
+}
+
+// A line of <text>: its runs one after another, the anchor placing the whole.
+void LayOutChunk(cairo_t* cr, const TextChunk& chunk, Point* pen, Pieces* pieces) {
+  std::vector<PangoLayout*> layouts;
+  double width = RunLayouts(cr, chunk, &layouts);
+  double x = (chunk.followsPen ? pen->x : chunk.x) - width * AnchorShare(chunk.anchor);
+  double y = chunk.followsPath ? pen->y : chunk.y;
   for (size_t i = 0; i < chunk.runs.size(); ++i) {
     const TextRun& run = chunk.runs[i];
     x += run.dx;
@@ -683,7 +735,39 @@ void LayOutChunk(cairo_t* cr, const TextChunk& chunk, double* penX, Pieces* piec
     x += Advance(layouts[i]);
     g_object_unref(layouts[i]);
   }
-  *penX = x;
+  *pen = {x, y};
+}
+
+// Text on a path: each character upright on the path at its middle, its
+// baseline along the path's direction there (raised by its baseline shift
+// across it); characters whose middle falls off the path are not drawn.
+void LayOutOnPath(cairo_t* cr, const TextChunk& chunk, Point* pen, Pieces* pieces) {
+  const std::vector<Point>& path = chunk.path;
+  const std::vector<double> along = DistancesAlong(path);
+  std::vector<PangoLayout*> layouts;
+  double width = RunLayouts(cr, chunk, &layouts);
+  double distance = chunk.pathStart - width * AnchorShare(chunk.anchor);
+  for (size_t i = 0; i < chunk.runs.size(); ++i) {
+    const TextRun& run = chunk.runs[i];
+    double advance = Advance(layouts[i]);
+    distance += run.dx;
+    double middle = distance + advance / 2;
+    if (middle >= 0 && middle <= along.back()) {
+      size_t k = std::upper_bound(along.begin(), along.end(), middle) - along.begin();
+      k = std::clamp<size_t>(k, 1, path.size() - 1);
+      double span = along[k] - along[k - 1];
+      double t = span > 0 ? (middle - along[k - 1]) / span : 0;
+      Point a = path[k - 1], b = path[k];
+      double ux = span > 0 ? (b.x - a.x) / span : 1, uy = span > 0 ? (b.y - a.y) / span : 0;
+      // The text's up, a quarter turn back from the path's direction.
+      double x = a.x + (b.x - a.x) * t - ux * advance / 2 + uy * run.shift;
+      double y = a.y + (b.y - a.y) * t - uy * advance / 2 - ux * run.shift;
+      pieces->Add({layouts[i], 0, x, y, std::atan2(uy, ux) * 180 / M_PI, run.paint, false, run.visible});
+      *pen = {x + ux * advance, y + uy * advance};
+    }
+    distance += advance;
+    g_object_unref(layouts[i]);
+  }
 }
 
 // A paragraph of wrapped text: one layout wrapped to the width, with each
@@ -817,8 +901,11 @@ void LayOut(cairo_t* cr, const TextArt& text, Pieces* pieces) {
     LayOutFlow(cr, text, pieces);
     return;
   }
-  double penX = 0;
-  for (const TextChunk& c : text.chunks) LayOutChunk(cr, c, &penX, pieces);
+  Point pen;
+  for (const TextChunk& c : text.chunks) {
+    if (c.path.empty()) LayOutChunk(cr, c, &pen, pieces);
+    else LayOutOnPath(cr, c, &pen, pieces);
+  }
 }
 
 // The piece's user space: its origin on the baseline, turned.

@@ -1,7 +1,7 @@
-// Text in documents: <text> with its <tspan>s, Inkscape's flowed text
-// (<flowRoot> with a <flowRegion> rectangle and <flowPara>/<flowSpan>) and
-// text wrapped into a shape (shape-inside) or to a width (inline-size), read
-// from their XML with the styles they inherit into a text record that the
+// Text in documents: <text> with its <tspan>s and <textPath>s, Inkscape's
+// flowed text (<flowRoot> with a <flowRegion> rectangle, <flowDiv>,
+// <flowPara> and <flowSpan>) and text wrapped into a shape (shape-inside) or
+// to a width (inline-size), read from their XML with the styles they inherit into a text record that the
 // rasterizer draws with Pango over Cairo and whose extent the document's
 // bounds take in. The element itself stays a kept element, written back as
 // it was read.
@@ -16,7 +16,8 @@
 // Characters are placed by the x, y, dx, dy and rotate lists of their
 // element and its ancestors, by character index: an absolute x or y starts
 // a new anchored chunk, the last rotate value holds for the characters after
-// it. Wrapped text ignores its children's positions and stacks its lines as
+// it. Text on a path stands on it character by character from its
+// startOffset, the anchor moving the whole. Wrapped text ignores its children's positions and stacks its lines as
 // CSS and Inkscape do: each line as high as the highest of its fonts' line
 // boxes (line-height, with the font's em in the middle, the baseline at the
 // em's ascent). White space collapses as SVG's default does;
@@ -76,8 +77,14 @@ struct TextRun {
 struct TextChunk {
   double x = 0, y = 0;
   bool followsPen = false;  // starts where the previous chunk ended, not at x
+  bool followsPath = false;  // and at its height too: it follows text on a path
   TextAnchor anchor = TextAnchor::Start;
   std::vector<TextRun> runs;
+  // Text on a path (<textPath>): the path as a polyline in the text's user
+  // space and where along it the text starts; each run is one character,
+  // set upright on the path at its middle.
+  std::vector<Point> path;
+  double pathStart = 0;
 };
 
 struct TextArt {
@@ -112,6 +119,8 @@ struct TextSource {
   std::function<Declarations(const std::vector<ElementKey>&)> rules;
   // The shape of the document with this id; false when there is none.
   std::function<bool(std::string_view id, FlowShape*)> shape;
+  // The polyline of the path a <textPath> refers to; false when there is none.
+  std::function<bool(pugi::xml_node textPath, std::vector<Point>*)> path;
   std::function<void(const std::string&)> warn;
   std::set<std::string>* warnedFamilies = nullptr;  // one warning a family a document
 };

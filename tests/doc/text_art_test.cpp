@@ -3,8 +3,9 @@
 // stroke and transforms, flowed text inside its region, a missing family's
 // one warning, a saved text drawn again, and the shipped tuck-end box's title
 // on the page and in a rasterized artwork set; characters placed by position
-// lists, Inkscape's kerned and wrapped text, the font shorthand and stretch,
-// decorations and baseline shifts, and the text's extent in the art's bounds.
+// lists, Inkscape's kerned and wrapped text, paragraphs in a <flowDiv>, text
+// on a path, the font shorthand and stretch, decorations and baseline shifts,
+// and the text's extent in the art's bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,6 +276,70 @@ TEST(TextArt, CharactersTakeTheirPlacesFromTheListsByIndex) {
     SCOPED_TRACE(c.what);
     ExpectSameInk(RenderSvg(Page(c.listed)), RenderSvg(Page(c.single)), kRed);
   }
+}
+
+// Older Inkscape puts the paragraphs of flowed text into a <flowDiv>.
+TEST(TextArt, FlowedParagraphsInsideAFlowDivAreDrawn) {
+  auto flowed = [](const std::string& paragraphs) {
+    return RenderSvg(Page("<flowRoot style='font-family:DejaVu Sans;font-size:10px;fill:#ff0000'><flowRegion><rect "
+                          "x='20' y='10' width='60' height='80'/></flowRegion>" + paragraphs + "</flowRoot>"));
+  };
+  const std::string paragraphs = "<flowPara>one two three four</flowPara><flowPara>five</flowPara>";
+  ExpectSameInk(flowed("<flowDiv>" + paragraphs + "</flowDiv>"), flowed(paragraphs), kRed, 0);
+}
+
+// Text on a path stands on it as the text placed and turned there would.
+TEST(TextArt, TextOnAPathStandsOnIt) {
+  const std::string defs =
+      "<defs><path id='across' d='M 20 60 L 190 60'/><path id='down' transform='translate(100,0)' d='M 0 10 V 190'/>"
+      "</defs>";
+  const std::string font = "style='font-family:DejaVu Sans;font-size:20px;fill:#ff0000";
+  const struct {
+    const char* what;
+    std::string onPath, placed;
+  } cases[] = {
+      {"from its start", "<text " + font + "'><textPath href='#across'>HELLO</textPath></text>",
+       "<text x='20' y='60' " + font + "'>HELLO</text>"},
+      {"from an offset", "<text " + font + "'><textPath href='#across' startOffset='30'>HELLO</textPath></text>",
+       "<text x='50' y='60' " + font + "'>HELLO</text>"},
+      {"anchored at half its length",
+       "<text " + font + ";text-anchor:middle'><textPath xmlns:xlink='http://www.w3.org/1999/xlink' "
+       "xlink:href='#across' startOffset='50%'>HELLO</textPath></text>",
+       "<text x='105' y='60' " + font + ";text-anchor:middle'>HELLO</text>"},
+      {"down a turned path", "<text " + font + "'><textPath href='#down'>HELLO</textPath></text>",
+       "<text transform='translate(100,10) rotate(90)' " + font + "'>HELLO</text>"},
+      {"what follows going on from its end", "<text " + font + "'><textPath href='#across'>HE</textPath>LLO</text>",
+       "<text x='20' y='60' " + font + "'>HELLO</text>"},
+      {"raised by a baseline shift",
+       "<text " + font + "'><textPath href='#across'>HE<tspan baseline-shift='10'>LLO</tspan></textPath></text>",
+       "<text x='20' y='60' " + font + "'>HE<tspan dy='-10'>LLO</tspan></text>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectSameInk(RenderSvg(Page(defs + c.onPath)), RenderSvg(Page(c.placed)), kRed);
+  }
+  // Round a circle, every letter stands just outside it.
+  Image round = RenderSvg(Page("<defs><path id='c' d='M 60 50 A 40 40 0 1 1 140 50 A 40 40 0 1 1 60 50'/></defs>"
+                               "<text style='font-family:DejaVu Sans;font-size:12px;fill:#ff0000'><textPath "
+                               "href='#c'>ROUND AND ROUND AND ROUND</textPath></text>"));
+  Ink ring = InkOf(round, kRed);
+  ASSERT_GT(ring.count, 200);
+  for (int y = 0; y < round.height; ++y)
+    for (int x = 0; x < round.width; ++x)
+      if (kRed(&round.pixels[((size_t)y * round.width + x) * round.channels])) {
+        double r = std::hypot(x + 0.5 - 100, y + 0.5 - 50);
+        ASSERT_GT(r, 39) << x << "," << y;
+        ASSERT_LT(r, 40 + 12) << x << "," << y;
+      }
+  EXPECT_LT(ring.left, 55);
+  EXPECT_GT(ring.right, 145);
+  EXPECT_LT(ring.top, 5);
+  // A path that is not there draws nothing, and says so.
+  std::vector<std::string> warnings;
+  Image none = RenderSvg(Page("<text " + font + "'><textPath href='#nowhere'>HELLO</textPath></text>"), &warnings);
+  EXPECT_EQ(InkOf(none, kRed).count, 0);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("names no path"), std::string::npos) << warnings[0];
 }
 
 std::string Fixture(const std::string& name) {
