@@ -492,6 +492,8 @@ TEST(TextArt, TheArtsBoundsHoldTheTextsInk) {
       "baseline-shift='super' text-decoration='underline'>2</tspan></text>",
       "<flowRoot style='font-family:DejaVu Sans;font-size:12px;fill:#ff0000'><flowRegion><rect x='40' y='20' "
       "width='60' height='70'/></flowRegion><flowPara>one two three four five</flowPara></flowRoot>",
+      "<defs><path id='arc' d='M 40 80 A 60 60 0 0 1 160 80'/></defs><text style='font-family:DejaVu Sans;"
+      "font-size:16px;fill:#ff0000'><textPath href='#arc'>OVER THE TOP</textPath></text>",
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
