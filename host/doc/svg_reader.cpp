@@ -180,6 +180,7 @@ class Reader {
   void MakeImage(pugi::xml_node el, Art* parent, const Matrix& ctm, const ComputedStyle& s);
   Art* MakeForeign(pugi::xml_node el, Art* parent, const Matrix& ctm);
   void MakeText(pugi::xml_node el, Art* parent, const Matrix& ctm, const Matrix& m, const ComputedStyle& s);
+  bool ShapeById(std::string_view id, std::vector<Subpath>* sp, Matrix* transform, std::string* name);
   bool FlowShapeOf(std::string_view id, FlowShape* out);
   bool TextPathOf(pugi::xml_node textPath, std::vector<Point>* out);
   bool Length(pugi::xml_node el, const char* attr, double percentOf, double dflt, double* v);
@@ -651,21 +652,31 @@ Art* Reader::MakeForeign(pugi::xml_node el, Art* parent, const Matrix& ctm) {
   return a;
 }
 
-// The bounding box of the shape with this id, through its own transform, in
-// the user space it is in: where a text that flows into it wraps.
-bool Reader::FlowShapeOf(std::string_view id, FlowShape* out) {
+// The subpaths of the path or basic shape with this id, its own transform
+// and its element's name; false when there is none.
+bool Reader::ShapeById(std::string_view id, std::vector<Subpath>* sp, Matrix* transform, std::string* name) {
   auto it = ids_.find(std::string(id));
   if (it == ids_.end()) return false;
   pugi::xml_node shape = it->second;
-  std::string_view name = LocalName(shape.name());
-  std::vector<Subpath> sp;
-  if (name == "path") sp = ParsePathData(shape.attribute("d").as_string("")).subpaths;
-  else if (name == "rect" || name == "circle" || name == "ellipse" || name == "polygon" || name == "polyline") {
-    if (!ShapeSubpaths(shape, name, &sp)) return false;
+  *name = LocalName(shape.name());
+  if (*name == "path") *sp = ParsePathData(shape.attribute("d").as_string("")).subpaths;
+  else if (*name == "rect" || *name == "circle" || *name == "ellipse" || *name == "line" || *name == "polyline" ||
+           *name == "polygon") {
+    if (!ShapeSubpaths(shape, *name, sp)) return false;
   } else {
     return false;
   }
-  Matrix t = ParseTransform(shape, "transform", true);
+  *transform = ParseTransform(shape, "transform", true);
+  return true;
+}
+
+// The bounding box of the shape with this id, through its own transform, in
+// the user space it is in: where a text that flows into it wraps.
+bool Reader::FlowShapeOf(std::string_view id, FlowShape* out) {
+  std::vector<Subpath> sp;
+  Matrix t;
+  std::string name;
+  if (!ShapeById(id, &sp, &t, &name)) return false;
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const Subpath& p : sp)
     for (const Segment& s : p.segs)
@@ -674,7 +685,7 @@ bool Reader::FlowShapeOf(std::string_view id, FlowShape* out) {
         x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
       }
   if (!(x1 > x0 && y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return false;
-  *out = {x0, y0, x1 - x0, y1 - y0, name == "rect" && t.b == 0 && t.c == 0, std::string(name)};
+  *out = {x0, y0, x1 - x0, y1 - y0, name == "rect" && t.b == 0 && t.c == 0, name};
   return true;
 }
 
@@ -683,18 +694,11 @@ bool Reader::FlowShapeOf(std::string_view id, FlowShape* out) {
 bool Reader::TextPathOf(pugi::xml_node textPath, std::vector<Point>* out) {
   const char* href = textPath.attribute("href").as_string(nullptr);
   if (!href) href = Attr(textPath, ns_.xlink, "href");
-  auto it = href && href[0] == '#' ? ids_.find(href + 1) : ids_.end();
-  if (it == ids_.end()) return false;
-  pugi::xml_node shape = it->second;
-  std::string_view name = LocalName(shape.name());
   std::vector<Subpath> sp;
-  if (name == "path") sp = ParsePathData(shape.attribute("d").as_string("")).subpaths;
-  else if (name == "rect" || name == "circle" || name == "ellipse" || name == "line" || name == "polyline" ||
-           name == "polygon") {
-    if (!ShapeSubpaths(shape, name, &sp)) return false;
-  }
-  if (sp.empty() || sp[0].segs.empty()) return false;
-  Matrix t = ParseTransform(shape, "transform", true);
+  Matrix t;
+  std::string name;
+  if (!href || href[0] != '#' || !ShapeById(href + 1, &sp, &t, &name) || sp.empty() || sp[0].segs.empty())
+    return false;
   std::vector<Segment> segs = sp[0].segs;
   if (sp[0].closed) segs.push_back(segs.front());
   constexpr int kSteps = 16;  // lines a cubic, finer than a character's turn on any sensible curve
