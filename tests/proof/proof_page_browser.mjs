@@ -2,18 +2,19 @@
 // the model covers at least a tenth of the canvas, play changes the picture
 // within a second, the slider at 0 shows the flat first pose (seen from the
 // top it covers more than the folded last pose), and nothing is logged as an
-// error.
+// error. Given the viewer's picture of the pose and viewpoint the page opens
+// on, the page's first picture has the viewer's colour at its middle.
 //
-// usage: node proof_page_browser.mjs PAGE.html [SCREENSHOT.png]
+// usage: node proof_page_browser.mjs PAGE.html [SCREENSHOT.png [VIEWER.png]]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const [pagePath, screenshot] = process.argv.slice(2);
+const [pagePath, screenshot, viewerPicture] = process.argv.slice(2);
 if (!pagePath || !fs.existsSync(pagePath)) {
-  console.error('usage: node proof_page_browser.mjs PAGE.html [SCREENSHOT.png]');
+  console.error('usage: node proof_page_browser.mjs PAGE.html [SCREENSHOT.png [VIEWER.png]]');
   process.exit(2);
 }
 
@@ -50,6 +51,34 @@ function coverage(page) {
   });
 }
 
+// The colour at the middle of the canvas and of a picture, as red and green
+// shares of the sum of a 9 x 9 patch (so that the two renderers' lighting
+// counts little), and their distance. Both frame the carton round its
+// middle; seen from the wrong side, another face lies there.
+function middleColours(page, file) {
+  const url = 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+  return page.evaluate(async (url) => {
+    const middle = (source, w, h) => {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.drawImage(source, 0, 0);
+      const p = g.getImageData(Math.floor(w / 2) - 4, Math.floor(h / 2) - 4, 9, 9).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < p.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += p[i + k];
+      const all = Math.max(sum[0] + sum[1] + sum[2], 1);
+      return [sum[0] / all, sum[1] / all];
+    };
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    const canvas = document.getElementById('view');
+    const a = middle(canvas, canvas.width, canvas.height), b = middle(image, image.width, image.height);
+    return { page: a, picture: b, distance: Math.hypot(a[0] - b[0], a[1] - b[1]) };
+  }, url);
+}
+
 const picture = (page) => page.evaluate(() => document.getElementById('view').toDataURL());
 const frames = (page, n) => page.evaluate((n) => new Promise((done) => {
   const step = (k) => (k === 0 ? done() : requestAnimationFrame(() => step(k - 1)));
@@ -75,6 +104,13 @@ try {
   await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
   await frames(page, 3);
   if (screenshot) await page.screenshot({ path: screenshot });
+
+  if (viewerPicture) {
+    const m = await middleColours(page, viewerPicture);
+    const shares = (c) => c.map((x) => x.toFixed(3)).join('/');
+    check(m.distance < 0.02, `the page opens on the viewer's view: red/green shares at the middle ${shares(m.page)}, ` +
+                             `the viewer's ${shares(m.picture)}`);
+  }
 
   const shown = await coverage(page);
   check(shown >= 0.1, `the model covers ${(100 * shown).toFixed(1)}% of the canvas (at least 10%)`);
