@@ -39,6 +39,10 @@
 
 namespace vlhost {
 
+// Lengths of text (sizes, spacings, widths, offsets) are bounded to this
+// many user units: beyond it nothing sensible is drawn.
+constexpr double kMaxTextLength = 1e6;
+
 enum class TextAnchor { Start, Middle, End };
 
 struct TextFont {
@@ -144,5 +148,8 @@ Rect TextArtBounds(const TextArt& text, const Matrix& toDocument, bool stroked);
 
 // Whether fontconfig has a family of this name (generic names count).
 bool FontFamilyInstalled(const std::string& family);
+
+// The distance along a polyline to each of its points.
+std::vector<double> DistancesAlong(const std::vector<Point>& path);
 
 }  // namespace vlhost
