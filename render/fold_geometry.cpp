@@ -375,17 +375,31 @@ bool BoardsOverlap(const Stacking* s, const Board* a, int32_t layer, const Board
 
 // One round: every board, in rank order, moved out as far as it must go
 // beyond the boards ranked before it. Whether any layer changed.
+// Whether a bare flap left to the automatic order goes inside board b
+// rather than b outside it: b carries others (the base plane carries all).
+bool TucksUnder(const Board* a, const Board* b) {
+  return a->automatic && !a->carrier && b->carrier;
+}
+
 bool StackRound(Stacking* s) {
   bool changed = false;
   for (int32_t i = 0; i < s->nBoards; i++) {
     Board* a = &s->boards[i];
     if (a->side == 0) continue;
+    // A flap that ends on a panel carrying others moves in to clear it
+    // (and then every board it must), whatever their ranks; any other
+    // board moves out to clear the boards ranked before it.
+    int32_t step = 1;
+    for (int32_t j = 0; j < s->nBoards && step > 0; j++)
+      if (j != i && TucksUnder(a, &s->boards[j]) && BoardsOverlap(s, a, 0, &s->boards[j])) step = -1;
     int32_t layer = 0;
-    for (int32_t j = 0; j < i && layer <= s->nBoards; j++)
-      if (BoardsOverlap(s, a, layer, &s->boards[j])) {
-        layer++;
-        j = -1;  // the moved board must clear every earlier one again
+    for (int32_t j = 0; j < s->nBoards && std::abs(layer) <= s->nBoards; j++) {
+      bool clears = j < i || (step < 0 && j != i && TucksUnder(a, &s->boards[j]));
+      if (clears && BoardsOverlap(s, a, layer, &s->boards[j])) {
+        layer += step;
+        j = -1;  // the moved board must clear every one again
       }
+    }
     if (layer != a->panel->boardLayer) {
       a->panel->boardLayer = layer;
       changed = true;
@@ -444,8 +458,9 @@ void HingeMatrix(double turn, double angle, const BaseSeg* crease, int32_t arriv
   double py = (double)a->y - gViewEnvironment->modelCentreY;
   double pz = caliper > 0 && angle >= 0 ? -caliper : 0.0;
   TurnAbout(turn, ux, uy, px, py, pz, m);
-  if (caliper <= 0 || layer <= 0) return;
-  // Out along the child's own normal, as far as the fold has closed.
+  if (caliper <= 0 || layer == 0) return;
+  // Out (in for a negative layer) along the child's own normal, as far as
+  // the fold has closed.
   double closed = angle != 0 ? turn / angle : 1.0;
   double out = (angle >= 0 ? 1.0 : -1.0) * layer * caliper * closed;
   for (int row = 0; row < 3; row++) m[12 + row] += m[8 + row] * out;
@@ -501,7 +516,8 @@ VLErr PlaceBoards(ModelState* model) {
     s.caliper = caliper;
     s.tolerance = std::fmax(0.05, 1e-4 * model->halfExtent);
     // Moving a board moves the boards hinged beyond it, so the rounds go on
-    // until nothing moves; each round only ever moves boards further out.
+    // until nothing moves; each round only ever moves boards further from
+    // the planes they fold to.
     for (int32_t round = 0; !rc && round < 8; round++) {
       rc = TakeBoards(model, &s);
       if (!rc && !StackRound(&s)) break;

@@ -37,6 +37,12 @@
 // every panel ranked before it, together with everything hinged beyond it.
 // It moves along its own normal towards the side it came from as its fold
 // closed: its printed side for an inside fold, its back for an outside one.
+// The one exception is a bare flap with an automatic order that ends on a
+// panel which carries others (the base plane, which cannot move, carries
+// all): the flap moves the other way, in, as far as it must to clear every
+// such panel and everything ranked before it. So a tuck, a glue flap or the
+// dust flaps go inside the panel they end on, the bottom lid a carton stands
+// on among them, and nothing that carries half the carton is moved for them.
 // The move grows with the crease's turn, so a flap is out of the way by the
 // time it lies parallel to what it covers, and the flat layout lies flat.
 #pragma once
@@ -61,7 +67,7 @@ void BoardFaces(double caliper, double* front, double* back);
 
 // The transform from the child's frame to the parent's for a crease turned by
 // `turn` of its full `angle` (degrees), met at its end `arrivalEnd`, for a
-// board of `caliper` moved out across `layer` boards.
+// board of `caliper` moved out across `layer` boards (in, when negative).
 void HingeMatrix(double turn, double angle, const BaseSeg* crease, int32_t arrivalEnd, double caliper,
                  int32_t layer, double m[16]);
 

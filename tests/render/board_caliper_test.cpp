@@ -230,7 +230,8 @@ class CartonTest : public RenderTest {
     return {(p.first - c.centreX) * c.unit * scale_, (c.centreY - p.second) * c.unit * scale_};
   }
 
-  void BuildCarton(const Carton& c, double scale) {
+  // With the base plane at the layout point given, its middle unless.
+  void BuildCarton(const Carton& c, double scale, const std::pair<double, double>* base = nullptr) {
     ClearModel(model_);
     InitModel(model_);
     scale_ = scale;
@@ -242,7 +243,8 @@ class CartonTest : public RenderTest {
       for (auto p : crease) points.push_back(Point(c, p));
       AddPath(kCreaseSeg, points, false, kAutomatic, 90);
     }
-    Build(0, 0);
+    auto [baseX, baseY] = base ? Point(c, *base) : std::pair<double, double>{0, 0};
+    Build(baseX, baseY);
     model_->caliper = (float)kCaliper;
   }
 
@@ -396,29 +398,42 @@ TEST_F(CartonTest, FlapsAndThePanelsTheyEndOnStayABoardApartInEveryFrame) {
 }
 
 // A carton closes its flaps first and the panel over them last, whatever
-// order the automatic folding turns them in: once folded, each flap lies on
-// the inner side of the panel that covers it, against its back.
+// order the automatic folding turns them in and whichever panel it stands
+// on: once folded, each flap lies on the inner side of the panel that covers
+// it, against its back or, where another flap lies between them too, a
+// board further in.
 TEST_F(CartonTest, CoveringPanelsCloseOverTheirFlaps) {
-  for (const Carton* carton : {&kTuckEndBox, &kTray}) {
-    SCOPED_TRACE(carton->name);
-    BuildCarton(*carton, 1.0);
+  struct Case {
+    const Carton* carton;
+    std::pair<double, double> base;  // a layout point of the base plane
+    std::vector<Cover> covers;
+  } cases[] = {
+      {&kTuckEndBox, {95, 120}, kTuckEndBox.covers},  // the front
+      {&kTuckEndBox, {195, 190}, kTuckEndBox.covers},  // standing on the bottom lid
+      {&kTuckEndBox, {195, 120}, {{{195, 120}, {{17, 120}}}}},  // on the back, the glue flap inside it
+      {&kTray, {160, 140}, kTray.covers},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.carton->name << " on " << k.base.first << ", " << k.base.second);
+    BuildCarton(*k.carton, 1.0, &k.base);
     std::vector<FoldedPanel> panels = FoldedPanels(controls_.lastFrame);
-    for (const Cover& cover : carton->covers) {
-      const FoldedPanel* k = Find(panels, PanelAt(*carton, cover.panel));
-      ASSERT_NE(k, nullptr);
+    for (const Cover& cover : k.covers) {
+      const FoldedPanel* c = Find(panels, PanelAt(*k.carton, cover.panel));
+      ASSERT_NE(c, nullptr);
       for (auto flapPoint : cover.flaps) {
         SCOPED_TRACE(testing::Message() << "flap at " << flapPoint.first << ", " << flapPoint.second);
-        const FoldedPanel* f = Find(panels, PanelAt(*carton, flapPoint));
+        const FoldedPanel* f = Find(panels, PanelAt(*k.carton, flapPoint));
         ASSERT_NE(f, nullptr);
-        auto [fx, fy] = Point(*carton, flapPoint);
+        auto [fx, fy] = Point(*k.carton, flapPoint);
         const double local[3] = {fx, fy, 0};
         double world[3];
         TransformPoint(f->matrix, local, world);
         // The flap's printed face along the covering panel's printed normal.
-        const double* n = &k->matrix[8];
+        const double* n = &c->matrix[8];
         double height = 0;
-        for (int i = 0; i < 3; i++) height += (world[i] - k->matrix[12 + i]) * n[i];
-        EXPECT_NEAR(height, -kCaliper, 1e-3);
+        for (int i = 0; i < 3; i++) height += (world[i] - c->matrix[12 + i]) * n[i];
+        EXPECT_LE(height, -kCaliper + 1e-3);
+        EXPECT_GE(height, -2 * kCaliper - 1e-3);
       }
     }
   }
