@@ -123,13 +123,26 @@ namespace {
 
 SegmentIndex gIndex;
 
-// A walk of L tests one F against every piece: F's reach, a function of its
-// ends alone, is worked out once for them.
+// A walk of L tests one F against every piece, and every piece against many
+// F. A reach is a function of the segment's ends alone: the reaches worked
+// out last are kept in a small table by segment, each with the ends it was
+// worked out from.
+enum { kKeptReachBits = 8 };
 struct ReachOfEnds {
   float ax, ay, bx, by;
   Reach reach;
 };
-ReachOfEnds gLastListed = {NAN, NAN, NAN, NAN, {}};
+ReachOfEnds gKeptReaches[1 << kKeptReachBits];
+
+const Reach& KeptReachOf(const BaseSeg* seg) {
+  uint64_t slot = ((uint64_t)(uintptr_t)seg * 0x9E3779B97F4A7C15ull) >> (64 - kKeptReachBits);
+  ReachOfEnds* kept = &gKeptReaches[slot];
+  const BaseVertex *a = seg->start, *b = seg->end;
+  // An empty slot's ends, all zero, are no segment's: a segment's ends never coincide.
+  if (!(a->x == kept->ax && a->y == kept->ay && b->x == kept->bx && b->y == kept->by))
+    *kept = {a->x, a->y, b->x, b->y, ReachOf(seg)};
+  return kept->reach;
+}
 
 int64_t CellSpan(const Box& b, int64_t* cx0, int64_t* cy0, int64_t* cx1, int64_t* cy1) {
   *cx0 = CellOf(b.minX, kCellSize);
@@ -196,13 +209,8 @@ bool Consider(SegmentIndex* index, int32_t id, const Reach& g) {
 }  // namespace
 
 bool MayMeet(const BaseSeg* f, const BaseSeg* g) {
-  ReachOfEnds* last = &gLastListed;
-  const BaseVertex *a = f->start, *b = f->end;
-  if (!(a->x == last->ax && a->y == last->ay && b->x == last->bx && b->y == last->by)) {
-    last->reach = ReachOf(f);
-    *last = {a->x, a->y, b->x, b->y, last->reach};
-  }
-  return ReachesMeet(last->reach, ReachOf(g));
+  Reach reachF = KeptReachOf(f);  // g's may take the same slot
+  return ReachesMeet(reachF, KeptReachOf(g));
 }
 
 SegmentIndex* SegmentIndexOf(BaseSeg** list) {
