@@ -53,14 +53,14 @@ double PixelsAlong(const double at[3], const double axis[3], double size) {
   return std::hypot(b[0] - a[0], b[1] - a[1]) / size;
 }
 
-// The face's plane over its span grown by a few pixels each way; nothing
-// when the span has no area.
-void DrawReach(const double (*span)[3]) {
+// The corners of the face's plane over its span grown by a few pixels each
+// way. False when the span has no area (nor has the face).
+bool ReachCorners(const double (*span)[3], double reach[4][3]) {
   double u[3], v[3], n[3], w[3];
   Sub(span[1], span[0], u);
   Sub(span[3], span[0], w);
   Cross(u, w, n);
-  if (!Normalize(u) || !Normalize(n)) return;
+  if (!Normalize(u) || !Normalize(n)) return false;
   Cross(n, u, v);
   double centre[3] = {0, 0, 0};
   for (int k = 0; k < 4; k++)
@@ -73,7 +73,7 @@ void DrawReach(const double (*span)[3]) {
     for (int i = 0; i < 2; i++) lo[i] = std::fmin(lo[i], s[i]), hi[i] = std::fmax(hi[i], s[i]);
   }
   double size = std::fmax(hi[0] - lo[0], hi[1] - lo[1]);
-  if (!(size > 0)) return;
+  if (!(size > 0)) return false;
   const double* axes[2] = {u, v};
   for (int i = 0; i < 2; i++) {
     // Seen almost edge-on a pixel is far along the plane; no further than
@@ -83,11 +83,15 @@ void DrawReach(const double (*span)[3]) {
     lo[i] -= grow;
     hi[i] += grow;
   }
-  glBegin(GL_QUADS);
   const double corners[4][2] = {{lo[0], lo[1]}, {hi[0], lo[1]}, {hi[0], hi[1]}, {lo[0], hi[1]}};
-  for (const auto& c : corners)
-    glVertex3d(centre[0] + c[0] * u[0] + c[1] * v[0], centre[1] + c[0] * u[1] + c[1] * v[1],
-               centre[2] + c[0] * u[2] + c[1] * v[2]);
+  for (int k = 0; k < 4; k++)
+    for (int i = 0; i < 3; i++) reach[k][i] = centre[i] + corners[k][0] * u[i] + corners[k][1] * v[i];
+  return true;
+}
+
+void DrawQuad(const double quad[4][3]) {
+  glBegin(GL_QUADS);
+  for (int k = 0; k < 4; k++) glVertex3dv(quad[k]);
   glEnd();
 }
 
@@ -129,12 +133,14 @@ void DrawHidingFace(const HidingFace* f, const float line[4]) {
   glDepthFunc(GL_LEQUAL);
   Writes(GL_TRUE, GL_TRUE);
   Marks(GL_EQUAL, kBeyond, kMarks, GL_ZERO, GL_ZERO);
-  DrawReach(f->span);
+  double reach[4][3];
+  bool flat = ReachCorners(f->span, reach);
+  if (flat) DrawQuad(reach);
   f->lines(f->face);
-  // The fill's marks cleared.
+  // The fill's marks cleared, under the plane that holds the fill.
   Writes(GL_FALSE, GL_FALSE);
   Marks(GL_ALWAYS, 0, kMarks, GL_ZERO, GL_ZERO);
-  f->fill(f->face);
+  if (flat) DrawQuad(reach);
   Writes(GL_TRUE, GL_TRUE);
   Marks(GL_ALWAYS, 0, kMarks, GL_KEEP, GL_KEEP);
   glDisable(GL_STENCIL_TEST);
