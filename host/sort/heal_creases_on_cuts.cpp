@@ -4,11 +4,12 @@
 // under the crease is taken out of the cut path, which splits there; nothing
 // else of it moves.
 //
-// Only where a crease segment lies on the cut from end to end: a crease that
-// runs on past the cut, or a cut within a longer crease, may be a relief cut
-// in a fold line drawn on purpose, and a cut that creases cover all along is a
-// line drawn as both kinds; those stay (the fold's warnings name them). A
-// crease that crosses a cut or runs beside it is not along it.
+// Only where a crease segment lies on cuts from end to end. Where a crease
+// runs on past the cut, the cut may lie in its fold line on purpose (a relief
+// cut); a cut that creases cover all along is a line drawn as both kinds, and
+// which was meant is not for the healing to guess. Those stay, and the fold's
+// warnings name them. A crease that crosses a cut or runs beside it (more than
+// the build's distance tolerance away) is not along it.
 #include <map>
 
 #include "host/sort/dieline_heal.h"

@@ -1,4 +1,4 @@
-// Moving and extending path ends; see heal_edits.h.
+// Moving and extending path ends, and taking stretches out of paths; see heal_edits.h.
 #include "host/sort/heal_edits.h"
 
 #include <algorithm>
