@@ -106,6 +106,11 @@ class DialogManager {
   // dialog), silently and instead of the presenter; the answer is used up.
   void QueueModalAnswer(ModalAnswer answer) { answers_.push_back(std::move(answer)); }
   size_t PendingModalAnswers() const { return answers_.size(); }
+  // Drops the answers queued after the first `count`: those of an action
+  // that did not open its dialog.
+  void DropModalAnswersAfter(size_t count) {
+    if (answers_.size() > count) answers_.resize(count);
+  }
   // Why scripted answers failed since the last call ("dialog: item 7: ...");
   // a failed answer closes its dialog with 0, which the plug-in takes as cancel.
   std::vector<std::string> TakeModalErrors();

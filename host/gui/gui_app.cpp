@@ -4,6 +4,7 @@
 #include "host/gui/gui_app.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 
@@ -21,6 +22,7 @@
 #include "host/sort/dieline_heal.h"
 #include "host/sort/dieline_sort.h"
 #include "host/gui/script_player.h"
+#include "host/workbench/palette_export.h"
 #include "host/platform/plat_timer.h"
 #include "host/platform/plat_window.h"
 
@@ -150,8 +152,7 @@ void GuiApp::InstallPresenters() {
   bench_.Dialogs().SetModalPresenter([this](const ADMDialog& dialog) { return PresentModal(*this, dialog); });
   bench_.Actions().SetFileChooser([this](const FileRequest& request) -> std::optional<std::filesystem::path> {
     // The plug-in's own file dialogs (no host action): its 3D model export.
-    if (request.action.empty())
-      return ChooseFile(request.title.c_str(), "3D models (*.{glb,gltf,obj,html})", request.suggested, true);
+    if (request.action.empty()) return ChooseModelFile(request);
     const bool exporting = request.action.find("export") != std::string::npos;
     return ChooseFile(exporting ? "Export" : "Save As", exporting ? "Images (*.{png,jpg,jpeg})" : "SVG (*.svg)",
                       request.suggested, true);
@@ -329,6 +330,38 @@ void GuiApp::Export() {
   Say("Exported " + path->string());
 }
 
+std::optional<std::filesystem::path> GuiApp::ChooseModelFile(const FileRequest& request) {
+  static constexpr const char* kExtensions[] = {".glb", ".gltf", ".obj", ".html"};
+  constexpr const char* kTypes =
+      "Binary glTF (*.glb)\tglTF with its .bin and .png (*.gltf)\tWavefront OBJ with its .mtl and .png (*.obj)\t"
+      "3D proof page (*.html)";
+  // The plug-in names the file after the document; it goes beside the document.
+  std::filesystem::path suggested = request.suggested;
+  const Document* doc = bench_.App().CurrentDocument();
+  if (!suggested.has_parent_path() && doc && !doc->FilePath().empty())
+    suggested = std::filesystem::path(doc->FilePath()).parent_path() / suggested;
+  auto chosen = ChooseFile(request.title.c_str(), kTypes, suggested, true, kExtensions);
+  modelFile_ = chosen.value_or(std::filesystem::path());
+  return chosen;
+}
+
+bool GuiApp::CanExportModel() { return ShowsFoldedModel(bench_); }
+
+void GuiApp::ExportModel() {
+  if (!CanExportModel()) {
+    Say("Fold the carton first: there is no folded model to export");
+    return;
+  }
+  modelFile_.clear();
+  const auto start = std::filesystem::file_time_type::clock::now();
+  const ActionResult pressed = PressExport(bench_, ExportFormat::kModel);
+  Acted(nullptr, pressed);
+  // The plug-in reports its own failures; a file written is said here.
+  std::error_code ec;
+  if (pressed && !modelFile_.empty() && std::filesystem::last_write_time(modelFile_, ec) >= start && !ec)
+    Say("Exported the 3D model to " + modelFile_.string());
+}
+
 void GuiApp::ExportAnimation() {
   RunAnimationExport(*this, [this](const std::filesystem::path& suggested) {
     return ChooseFile("Export Animation", "Videos (*.{gif,webm,mp4})", suggested, true);
@@ -443,16 +476,28 @@ void GuiApp::SaveRecent() const {
 }
 
 std::optional<std::filesystem::path> GuiApp::ChooseFile(const char* title, const char* pattern,
-                                                        const std::filesystem::path& suggested, bool save) {
+                                                        const std::filesystem::path& suggested, bool save,
+                                                        std::span<const char* const> extensions) {
   if (ScriptRunning()) return std::nullopt;  // the script's runner answers these
-  Fl_File_Chooser chooser(suggested.empty() ? "." : suggested.string().c_str(), pattern,
+  // The chooser opens in the suggested file's folder, also for a relative name.
+  std::error_code ec;
+  const std::filesystem::path start = suggested.empty() ? suggested : std::filesystem::absolute(suggested, ec);
+  const std::filesystem::path folder = start.empty() ? "." : std::filesystem::is_directory(start, ec) ? start : start.parent_path();
+  Fl_File_Chooser chooser(folder.string().c_str(), pattern,
                           save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, title);
-  if (!suggested.empty()) chooser.value(suggested.string().c_str());
+  if (!start.empty()) chooser.value(start.string().c_str());
   chooser.show();
   while (chooser.shown()) Pump(0.1);
   if (!chooser.value()) return std::nullopt;
   std::filesystem::path chosen(chooser.value());
-  std::error_code ec;
+  if (!extensions.empty()) {
+    std::string ext = chosen.extension().string();
+    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
+    if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) {
+      const int type = chooser.filter_value();
+      chosen += extensions[type >= 0 && (size_t)type < extensions.size() ? (size_t)type : 0];
+    }
+  }
   if (save && std::filesystem::exists(chosen, ec) &&
       fl_choice("\"%s\" exists. Replace it?", "Cancel", "Replace", nullptr, chosen.filename().string().c_str()) != 1)
     return std::nullopt;

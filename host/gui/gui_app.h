@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -79,6 +80,11 @@ class GuiApp {
   void ChooseAndOpen();
   void SaveAs();
   void Export();
+  // The folded carton as a 3D model, through the display palette's Export
+  // with its format dialog answered "3D model"; possible when the viewer
+  // shows a folded carton.
+  void ExportModel();
+  bool CanExportModel();
   // Records the fold the viewer shows as a video (animation_export.h).
   void ExportAnimation();
   void CloseDocument();
@@ -122,8 +128,12 @@ class GuiApp {
   PaletteWindow* WindowOf(ADMDialogRef dialog) const;
   void DeleteWindowIfEmpty(PaletteWindow* window);
   void ArrangeTabs(PaletteWindow* window);
+  // `extensions`, when given, has the extension of each of the pattern's
+  // filters in order: a name with none of them gets the chosen filter's.
   std::optional<std::filesystem::path> ChooseFile(const char* title, const char* pattern,
-                                                  const std::filesystem::path& suggested, bool save);
+                                                  const std::filesystem::path& suggested, bool save,
+                                                  std::span<const char* const> extensions = {});
+  std::optional<std::filesystem::path> ChooseModelFile(const FileRequest& request);
   void InstallPresenters();
   void ResetBaseline();
   void AddRecent(const std::filesystem::path& path);
@@ -153,6 +163,7 @@ class GuiApp {
   std::string baseline_;
 
   std::vector<std::filesystem::path> recent_;
+  std::filesystem::path modelFile_;  // the last file chosen for a 3D model
 };
 
 }  // namespace vlhost::gui

@@ -26,7 +26,7 @@ namespace {
 constexpr int kMenuHeight = 25, kToolboxWidth = 44, kLayersWidth = 220, kStatusHeight = 22;
 
 enum Command {
-  kNew, kOpen, kOpenRecent, kSaveAs, kExport, kExportAnimation, kClose, kQuit,
+  kNew, kOpen, kOpenRecent, kSaveAs, kExport, kExportModel, kExportAnimation, kClose, kQuit,
   kUndo, kRedo, kSelectAll, kDeselect, kSortIntoLayers, kHealDieline,
   kFit, kZoomIn, kZoomOut,
   kPluginItem, kAbout,
@@ -167,10 +167,17 @@ void MainWindow::ShowProgress(const std::string& text, bool cancellable) {
     Rest(true);
   }
   progress_text_ = PlainLabel(text);
+  progress_title_ = text;
   message_->label(progress_text_.c_str());
   message_->redraw();
-  if (cancellable) cancel_->show();
-  else cancel_->hide();
+  // The button lies over the message's box: drawn after it, or covered by it.
+  if (cancellable) {
+    cancel_->show();
+    cancel_->redraw();
+  } else {
+    cancel_->hide();
+  }
+  ShowTitle();
 }
 
 void MainWindow::EndProgress() {
@@ -180,6 +187,7 @@ void MainWindow::EndProgress() {
   Rest(false);
   message_->label(message_text_.c_str());
   message_->redraw();
+  ShowTitle();
 }
 
 void MainWindow::Pointer(const std::string& text) {
@@ -193,9 +201,15 @@ void MainWindow::Refresh() {
   SyncTools();
   SyncTabs();
   layers_->Refresh();
+  ShowTitle();
+}
+
+void MainWindow::ShowTitle() {
   Document* doc = app_.Bench().App().CurrentDocument();
   std::string title = "vlhost - Vorlap3D workbench";
   if (doc) title = (doc->FilePath().empty() ? std::string("Untitled") : std::filesystem::path(doc->FilePath()).filename().string()) + " - " + title;
+  // Long work shows in the title too, where a covered or minimised window still shows it.
+  if (inProgress_) title = progress_title_ + " - " + title;
   if (!label() || title != label()) copy_label(title.c_str());
 }
 
@@ -214,6 +228,7 @@ std::string MainWindow::MenuSignature() const {
   s += app_.CanUndo() ? "U" : "u";
   s += app_.CanRedo() ? "R" : "r";
   s += app_.Bench().App().CurrentDocument() ? "D" : "d";
+  s += app_.CanExportModel() ? "M" : "m";
   return s;
 }
 
@@ -256,7 +271,8 @@ void MainWindow::BuildMenus() {
   divider();
   add("Save &As...", FL_CTRL + FL_SHIFT + 's', MenuCommand(this, kSaveAs), docFlags);
   add("&Export...", FL_CTRL + 'e', MenuCommand(this, kExport), docFlags);
-  add("Export &Animation...", 0, MenuCommand(this, kExportAnimation), docFlags | FL_MENU_DIVIDER);
+  add("Export 3D &Model...", 0, MenuCommand(this, kExportModel), app_.CanExportModel() ? 0 : FL_MENU_INACTIVE);
+  add("Export An&imation...", 0, MenuCommand(this, kExportAnimation), docFlags | FL_MENU_DIVIDER);
   add("&Close", FL_CTRL + 'w', MenuCommand(this, kClose), docFlags);
   add("&Quit", FL_CTRL + 'q', MenuCommand(this, kQuit), 0);
   endMenu();
@@ -324,6 +340,7 @@ void MainWindow::CommandCallback(Fl_Widget*, void* data) {
     case kOpenRecent: app.OpenDocument(command.recent); break;
     case kSaveAs: app.SaveAs(); break;
     case kExport: app.Export(); break;
+    case kExportModel: app.ExportModel(); break;
     case kExportAnimation: app.ExportAnimation(); break;
     case kClose: app.CloseDocument(); break;
     case kQuit: app.Quit(); break;

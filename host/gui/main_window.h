@@ -52,7 +52,7 @@ class MainWindow : public Fl_Double_Window {
   // Long work: its progress in the status line, with a Cancel button when
   // the work asks whether to stop; the menus, tools, tabs and layers rest
   // meanwhile. EndProgress brings the message back.
-  void ShowProgress(const std::string& text, bool cancellable);
+  void ShowProgress(const std::string& text, bool cancellable);  // the title shows it too
   void EndProgress();
   bool CancelPressed() const { return cancelPressed_; }
 
@@ -62,7 +62,8 @@ class MainWindow : public Fl_Double_Window {
   std::string MenuSignature() const;
   void SyncTools();
   void SyncTabs();
-  void Rest(bool rest);  // menus, tools, tabs and layers inactive, or active again
+  void Rest(bool rest);
+  void ShowTitle();  // menus, tools, tabs and layers inactive, or active again
   static void CommandCallback(Fl_Widget* widget, void* data);
   static void TabCallback(Fl_Widget* widget, void* data);
 
@@ -75,7 +76,7 @@ class MainWindow : public Fl_Double_Window {
   Fl_Box* message_;
   Fl_Box* pointer_;
   Fl_Button* cancel_;
-  std::string message_text_, pointer_text_, progress_text_;
+  std::string message_text_, pointer_text_, progress_text_, progress_title_;
   bool inProgress_ = false, cancelPressed_ = false;
 
   std::string menuSignature_;
