@@ -27,6 +27,7 @@
 #include "host/doc/file_io.h"
 #include "host/video/frame_folder.h"
 #include "host/video/video_writer.h"
+#include "host/workbench/palette_export.h"
 #include "host/workbench/workbench.h"
 
 namespace vlhost {
@@ -58,27 +59,20 @@ constexpr const char* kWho = "vlhost fold";
 constexpr const char* kDefaultOrientation = "Front-right";
 
 // The palettes by their dialog names, and the items of their templates that
-// a person uses here.
+// a person uses here (the display palette's Export and frame slider in
+// palette_export.h).
 constexpr const char* kControlDialog = "3D Parameter Setting";
-constexpr const char* kDisplayDialog = "VL3D Display Control";
-constexpr const char* kExportFormatDialog = "Select Export Format";
 enum : int32_t {
   kSetBaseButton = 7,
   kFoldButton = 9,
-  kFrameSlider = 2,
   kPlayButton = 5,
   kOrientationPopup = 16,
   kEffectsPopup = 17,
   kResolutionPopup = 18,
   kBackgroundPopup = 34,
-  kExportButton = 31,
   kAntialiasPicture = 35,
   kSpeedPicture = 11,
-  kExportAsImageRadio = 3,
-  kSaveAsDocumentRadio = 4,
-  kExportAsModelRadio = 5,
-  kModelTexturePopup = 7,
-  kExportOkButton = 1,
+  kModelTexturePopup = 7,  // of the format dialog
 };
 // The antialiasing picture shows 0, 4 or 8 passes; each click moves it on.
 // A clickable picture that moves on through its states, one a click.
@@ -493,12 +487,13 @@ int Fold(Workbench& bench, ScriptRunner& runner, const FoldArguments& a) {
   if (!a.exportFile.empty()) {
     auto before = WriteTime(a.exportFile);
     const std::string ext = Extension(a.exportFile);
-    const int32_t radio = ext == ".svg"                      ? kSaveAsDocumentRadio
-                          : ext == ".glb" || ext == ".gltf" || ext == ".obj" || ext == ".html" ? kExportAsModelRadio
-                                                            : kExportAsImageRadio;
+    const ExportFormat format = ext == ".svg"                                                  ? ExportFormat::kDocument
+                                : ext == ".glb" || ext == ".gltf" || ext == ".obj" || ext == ".html" ? ExportFormat::kModel
+                                                                                               : ExportFormat::kPicture;
+    const int32_t radio = static_cast<int32_t>(format);
     Steps exporting(&line);
     std::vector<std::string> answer = {kExportFormatDialog, std::to_string(radio)};
-    if (radio == kExportAsModelRadio) {
+    if (format == ExportFormat::kModel) {
       // Entry 0 is the viewer's texture, then the sides in order.
       auto size = std::find(std::begin(kModelTextures), std::end(kModelTextures), a.modelTexture.value_or(0));
       int entry = size == std::end(kModelTextures) ? 0 : 1 + (int)(size - std::begin(kModelTextures));

@@ -2,13 +2,11 @@
 #include "host/video/frame_source.h"
 
 #include "host/cli/viewer_picture.h"
+#include "host/workbench/palette_export.h"
 #include "host/workbench/workbench.h"
 
 namespace vlhost {
 namespace {
-
-constexpr const char* kDisplayDialog = "VL3D Display Control";
-constexpr int32_t kFrameSlider = 2;
 
 ADMItemRef Slider(Workbench& bench) {
   DialogManager& dm = bench.Dialogs();

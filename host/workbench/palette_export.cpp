@@ -8,30 +8,30 @@ namespace {
 
 ADMItemRef DisplayItem(Workbench& bench, int32_t id) {
   DialogManager& dm = bench.Dialogs();
-  return dm.FindItem(dm.FindDialog(kDisplayPaletteName), id);
+  return dm.FindItem(dm.FindDialog(kDisplayDialog), id);
 }
 
 }  // namespace
 
 bool ShowsFoldedModel(Workbench& bench) {
-  const ADMDialog* palette = bench.Dialogs().Dialog(bench.Dialogs().FindDialog(kDisplayPaletteName));
+  const ADMDialog* palette = bench.Dialogs().Dialog(bench.Dialogs().FindDialog(kDisplayDialog));
   if (!palette || !palette->visible) return false;
-  auto exportButton = bench.Dialogs().Inspect(DisplayItem(bench, kDisplayExportButton));
-  auto slider = bench.Dialogs().Inspect(DisplayItem(bench, kDisplayFrameSlider));
+  auto exportButton = bench.Dialogs().Inspect(DisplayItem(bench, kExportButton));
+  auto slider = bench.Dialogs().Inspect(DisplayItem(bench, kFrameSlider));
   return exportButton && exportButton->enabled && exportButton->visible && slider && slider->maximum > 0;
 }
 
 ActionResult PressExport(Workbench& bench, ExportFormat format) {
   DialogManager& dm = bench.Dialogs();
-  ADMItemRef button = DisplayItem(bench, kDisplayExportButton);
+  ADMItemRef button = DisplayItem(bench, kExportButton);
   if (!button) return {"the plug-in shows no display palette with Export"};
   ModalAnswer answer;
-  answer.dialog = kExportFormatDialogName;
+  answer.dialog = kExportFormatDialog;
   ModalStep choice;
   choice.item = static_cast<int32_t>(format);
   choice.action = ModalStep::Action::SetOn;
   answer.steps.push_back(choice);
-  answer.pressItem = kExportFormatOk;
+  answer.pressItem = kExportOkButton;
   const size_t queued = dm.PendingModalAnswers();
   dm.QueueModalAnswer(std::move(answer));
   ActionResult pressed = dm.Press(button);

@@ -11,12 +11,13 @@ namespace vlhost {
 
 class Workbench;
 
-inline constexpr const char* kDisplayPaletteName = "VL3D Display Control";
-inline constexpr const char* kExportFormatDialogName = "Select Export Format";
+// The display palette and the items of its template that front ends use.
+inline constexpr const char* kDisplayDialog = "VL3D Display Control";
+inline constexpr const char* kExportFormatDialog = "Select Export Format";
 enum : int32_t {
-  kDisplayFrameSlider = 2,
-  kDisplayExportButton = 31,
-  kExportFormatOk = 1,
+  kFrameSlider = 2,
+  kExportButton = 31,
+  kExportOkButton = 1,  // of the format dialog
 };
 // The format dialog's radio buttons.
 enum class ExportFormat : int32_t { kPicture = 3, kDocument = 4, kModel = 5 };
