@@ -405,7 +405,11 @@ void MainWindow::SyncTabs() {
   Application& docs = app_.Bench().App();
   std::vector<Document*> open;
   for (size_t i = 0; i < docs.DocumentCount(); i++) open.push_back(docs.DocumentAt(i));
+  // Redrawn only when something changed: the tabs hold the canvas, whose
+  // drawing costs as much as the document's art, and this runs on every timer.
+  bool changed = false;
   if (open != tabDocs_) {
+    changed = true;
     // Canvases of documents still open are kept with their zoom and pan.
     std::vector<Fl_Group*> groups;
     std::vector<DocumentCanvas*> canvases;
@@ -439,7 +443,10 @@ void MainWindow::SyncTabs() {
   for (size_t i = 0; i < tabDocs_.size(); i++) {
     const std::string& path = tabDocs_[i]->FilePath();
     const std::string name = path.empty() ? "Untitled" : std::filesystem::path(path).filename().string();
-    if (!tabGroups_[i]->label() || PlainLabel(name) != tabGroups_[i]->label()) tabGroups_[i]->copy_label(PlainLabel(name).c_str());
+    if (!tabGroups_[i]->label() || PlainLabel(name) != tabGroups_[i]->label()) {
+      tabGroups_[i]->copy_label(PlainLabel(name).c_str());
+      changed = true;
+    }
   }
   if (tabDocs_.empty()) {
     tabs_->hide();
@@ -448,9 +455,12 @@ void MainWindow::SyncTabs() {
     empty_->hide();
     tabs_->show();
     for (size_t i = 0; i < tabDocs_.size(); i++)
-      if (tabDocs_[i] == docs.CurrentDocument() && tabs_->value() != tabGroups_[i]) tabs_->value(tabGroups_[i]);
+      if (tabDocs_[i] == docs.CurrentDocument() && tabs_->value() != tabGroups_[i]) {
+        tabs_->value(tabGroups_[i]);
+        changed = true;
+      }
   }
-  tabs_->redraw();
+  if (changed) tabs_->redraw();
 }
 
 void MainWindow::TabCallback(Fl_Widget*, void* data) {

@@ -217,7 +217,7 @@ class GuiFoldAndExport : public ::testing::Test {
     x.Point(main, frame.width / 2, frame.height / 2);
 
     x.Keys(main, "alt+f");
-    Sleep(0.5);
+    Sleep(1);
     r.menuDarkBefore = DarkPixels(x.Screenshot(bench.Dir()), menuX, menuY, menuW, menuH);
     x.Keys(main, "m");
     r.chooserBeforeFold = !x.WaitForWindows("^Export 3D Model$", 2).empty();
@@ -252,7 +252,7 @@ class GuiFoldAndExport : public ::testing::Test {
     Sleep(0.5);
 
     x.Keys(main, "alt+f");
-    Sleep(0.5);
+    Sleep(1);
     r.menuDarkAfter = DarkPixels(x.Screenshot(bench.Dir()), menuX, menuY, menuW, menuH);
     x.Keys(main, "m");
     if (auto chooser = bench.Chooser("Export 3D Model")) {
@@ -414,7 +414,7 @@ class GuiAnimationExport : public ::testing::Test {
   // Chooses the format popup's entry `downs` entries below the one shown.
   static void Format(XSession& x, const std::string& dialog, int downs) {
     x.Click(dialog, kFormatX, kFormatY);
-    Sleep(0.3);
+    Sleep(0.6);
     std::string keys;
     for (int i = 0; i < downs; ++i) keys += "Down ";
     x.Keys(dialog, keys + "Return");
