@@ -131,10 +131,25 @@ class Session {
   std::optional<std::string> Chooser(const std::string& title, const std::set<std::string>& except = {}) {
     for (double waited = 0; waited < kWait; waited += 0.1) {
       for (const std::string& w : x_->WaitForWindows("^" + title + "$", 0))
-        if (!except.count(w)) return w;
+        if (!except.count(w)) {
+          Sleep(0.3);  // the chooser lists its folder once shown
+          return w;
+        }
       Sleep(0.1);
     }
     return std::nullopt;
+  }
+  // Keys that close the chooser (Return, Escape), pressed again while it
+  // stays open: a loaded machine may drop the first press.
+  bool Close(const std::string& chooser, const std::string& keys) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      x_->Keys(chooser, keys);
+      for (double waited = 0; waited < 5; waited += 0.1) {
+        if (!x_->Shown(chooser)) return true;
+        Sleep(0.1);
+      }
+    }
+    return false;
   }
 
  private:
@@ -258,7 +273,7 @@ class GuiFoldAndExport : public ::testing::Test {
     if (auto chooser = bench.Chooser("Export 3D Model")) {
       r.chooserAfterFold = true;
       // The suggestion is taken as it stands.
-      x.Keys(*chooser, "Return");
+      bench.Close(*chooser, "Return");
       if (WaitForFile(bench.Work() / "dots.glb", kWait)) {
         Sleep(0.3);
         r.glb = Read(bench.Work() / "dots.glb");
@@ -268,8 +283,7 @@ class GuiFoldAndExport : public ::testing::Test {
     r.beforeCancelled = Listing(bench.Work());
     x.Keys(main, "alt+f m");
     if (auto chooser = bench.Chooser("Export 3D Model")) {
-      x.Keys(*chooser, "Escape");
-      r.cancelledChooserClosed = x.WaitUntilGone("^Export 3D Model$", kWait);
+      r.cancelledChooserClosed = bench.Close(*chooser, "Escape");
       Sleep(0.5);
     }
     r.afterCancelled = Listing(bench.Work());
@@ -282,7 +296,7 @@ class GuiFoldAndExport : public ::testing::Test {
       for (int i = 0; i < 8; ++i) keys += " shift+Left";
       x.Keys(*chooser, keys);
       x.Type(*chooser, "saved.svg");
-      x.Keys(*chooser, "Return");
+      bench.Close(*chooser, "Return");
       if (WaitForFile(bench.Work() / "saved.svg", kWait)) {
         Sleep(0.3);
         r.savedAfterCancel = Read(bench.Work() / "saved.svg");
@@ -442,7 +456,7 @@ class GuiAnimationExport : public ::testing::Test {
     Enter(x, *dialog, kFpsX, kFpsY, 10);
     x.Click(*dialog, kExportX, kButtonsY);
     if (auto chooser = bench.Chooser("Export Animation", {*dialog})) {
-      x.Keys(*chooser, "Return");
+      bench.Close(*chooser, "Return");
       if (WaitForFile(bench.Work() / "tray.webm", kWait)) {
         Sleep(0.3);
         r.webm = Probe(bench.Work() / "tray.webm");
@@ -455,10 +469,8 @@ class GuiAnimationExport : public ::testing::Test {
     Enter(x, *dialog, kHeightX, kSizeY, 700);
     x.Click(*dialog, kExportX, kButtonsY);
     if (auto chooser = bench.Chooser("Export Animation", {*dialog})) {
-      x.Keys(*chooser, "Return");
       // The chooser's window is gone once the recording runs.
-      for (double waited = 0; waited < kWait && x.WaitForWindows("^Export Animation$", 0).size() > 1; waited += 0.02)
-        Sleep(0.02);
+      bench.Close(*chooser, "Return");
       x.Click(*dialog, kCloseX, kButtonsY);
       // The dialog takes Export again once the recording has stopped: its
       // file chooser opens, and is cancelled.
@@ -467,7 +479,7 @@ class GuiAnimationExport : public ::testing::Test {
         x.Click(*dialog, kExportX, kButtonsY);
         if (auto again = bench.Chooser("Export Animation", {*dialog})) {
           r.cancelledWhileRecording = true;
-          x.Keys(*again, "Escape");
+          bench.Close(*again, "Escape");
         }
       }
     }

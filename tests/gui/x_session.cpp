@@ -177,12 +177,34 @@ WindowGeometry XSession::Geometry(const std::string& window) {
   return g;
 }
 
-void XSession::Keys(const std::string& window, const std::string& keys) {
-  Run("xdotool windowfocus " + window + " key --delay 60 " + keys);
+bool XSession::Focus(const std::string& window) {
+  // A window just mapped may not take the focus yet.
+  for (int i = 0; i < 100; ++i, Pause()) {
+    Run("xdotool windowfocus " + window);
+    std::string focused = Run("xdotool getwindowfocus");
+    while (!focused.empty() && focused.back() == '\n') focused.pop_back();
+    if (focused == window) return true;
+  }
+  return false;
 }
 
-void XSession::Type(const std::string& window, const std::string& text) {
-  Run("xdotool windowfocus " + window + " type --delay 30 " + Quoted(text));
+bool XSession::Shown(const std::string& window) {
+  std::istringstream ids(Run("xdotool search --onlyvisible --name '.*'"));
+  for (std::string id; ids >> id;)
+    if (id == window) return true;
+  return false;
+}
+
+bool XSession::Keys(const std::string& window, const std::string& keys) {
+  if (!Focus(window)) return false;
+  Run("xdotool key --delay 60 " + keys);
+  return true;
+}
+
+bool XSession::Type(const std::string& window, const std::string& text) {
+  if (!Focus(window)) return false;
+  Run("xdotool type --delay 30 " + Quoted(text));
+  return true;
 }
 
 void XSession::Click(const std::string& window, int x, int y) {

@@ -44,10 +44,13 @@ class XSession {
   std::string Title(const std::string& window);
   WindowGeometry Geometry(const std::string& window);
 
+  // Gives the window the keyboard's focus; false when it does not take it.
+  bool Focus(const std::string& window);
+  bool Shown(const std::string& window);
   // Keys (xdotool's names: "alt+f", "Return") to the window, which takes the
-  // focus first.
-  void Keys(const std::string& window, const std::string& keys);
-  void Type(const std::string& window, const std::string& text);
+  // focus first; nothing is typed when it does not take it.
+  bool Keys(const std::string& window, const std::string& keys);
+  bool Type(const std::string& window, const std::string& text);
   // A click of the left button at a point of the window.
   void Click(const std::string& window, int x, int y);
   // Moves the pointer onto a point of the window, without clicking.
