@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,7 @@ XSession::XSession(int width, int height) {
   server_ = fork();
   if (server_ == 0) {
     setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed on its timeout leaves no server
     close(pipeFds[0]);
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, STDOUT_FILENO);
@@ -114,6 +116,7 @@ void XSession::Start(const std::filesystem::path& dir, const std::string& comman
   program_ = fork();
   if (program_ == 0) {
     setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     setenv("DISPLAY", display_.c_str(), 1);
     const std::string line = "cd " + Quoted(dir.string()) + " && exec " + command;
     execl("/bin/sh", "sh", "-c", line.c_str(), (char*)nullptr);
