@@ -361,10 +361,14 @@ int CartonTest::CheckCovers(const Carton& c, const Effect& effect) {
 // While they fold and once folded, a covering panel and each flap it covers
 // never lie in one plane over each other: parallel, they are a board apart.
 TEST_F(CartonTest, FlapsAndThePanelsTheyEndOnStayABoardApartInEveryFrame) {
-  for (const Carton* carton : {&kTuckEndBox, &kTray})
+  // Each carton on its middle, and the tuck-end box standing on its bottom lid.
+  const std::pair<const Carton*, std::pair<double, double>> cartons[] = {
+      {&kTuckEndBox, {95, 120}}, {&kTuckEndBox, {195, 190}}, {&kTray, {160, 140}}};
+  for (const auto& [carton, base] : cartons)
     for (double scale : {0.9375, 3.0}) {
-      SCOPED_TRACE(testing::Message() << carton->name << " at scale " << scale);
-      BuildCarton(*carton, scale);
+      SCOPED_TRACE(testing::Message() << carton->name << " on " << base.first << ", " << base.second
+                                      << " at scale " << scale);
+      BuildCarton(*carton, scale, &base);
       int parallelFrames = 0;
       for (int32_t frame = 0; frame <= controls_.lastFrame; frame++) {
         std::vector<FoldedPanel> panels = FoldedPanels(frame);
