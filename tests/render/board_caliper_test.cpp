@@ -448,7 +448,6 @@ TEST_F(CartonTest, CoveringPanelsCloseOverTheirFlaps) {
 // cut edges. Covering panels carry red artwork, everything else white.
 TEST_F(CartonTest, CoveringPanelsHideTheFlapsUnderThemFromEveryViewpoint) {
   const int32_t presets[] = {0, 1, 7, 4, 3, 5, 2, 6, 8, 9};
-  const Rgb red = {128, 0, 0};
   for (const Carton* carton : {&kTuckEndBox, &kTray})
     for (double scale : {0.5, 0.9375, 1.0, 3.0}) {
       SCOPED_TRACE(testing::Message() << carton->name << " at scale " << scale);
