@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/doc/svg_writer.h"
+#include "host/sort/dieline_heal.h"
 
 namespace vlfuzz {
 
@@ -20,6 +21,15 @@ void CheckOpenedDocument(const vlhost::OpenResult& opened) {
   vlhost::OpenResult reopened = vlhost::ReadSvg(saved, "saved.svg", "/nonexistent");
   if (!reopened.doc) {
     std::fprintf(stderr, "the saved document does not open: %s\n", reopened.error.c_str());
+    std::abort();
+  }
+  // Healing mends whatever lines it meets, and what it leaves saves and opens.
+  vlhost::HealDocument(*reopened.doc);
+  vlhost::DielineLines healed(*reopened.doc);
+  vlhost::DielineWarnings(*reopened.doc, healed, healed.OpenEnds());
+  vlhost::OpenResult again = vlhost::ReadSvg(vlhost::WriteSvg(*reopened.doc), "healed.svg", "/nonexistent");
+  if (!again.doc) {
+    std::fprintf(stderr, "the healed document does not open: %s\n", again.error.c_str());
     std::abort();
   }
 }

@@ -1,6 +1,6 @@
 // What every document reader's fuzz target checks of one input: a document or
-// an error, never both or neither; and a document that opened saves to SVG
-// text that opens again.
+// an error, never both or neither; a document that opened saves to SVG text
+// that opens again, and so does that document once healed.
 #pragma once
 #include "host/doc/svg_reader.h"
 
