@@ -121,6 +121,12 @@ std::vector<size_t> DielineLines::PiecesNear(const Rect& box) const {
   if (bounds_.Empty() || box.Empty()) return found;
   int64_t x0 = CellOf(box.left, bounds_.left), x1 = CellOf(box.right, bounds_.left);
   int64_t y0 = CellOf(box.bottom, bounds_.bottom), y1 = CellOf(box.top, bounds_.bottom);
+  // A box of more cells than there are pieces is cheaper to answer with all.
+  if (double(x1 - x0 + 1) * double(y1 - y0 + 1) > double(pieces_.size())) {
+    found.resize(pieces_.size());
+    for (size_t i = 0; i < found.size(); ++i) found[i] = i;
+    return found;
+  }
   for (int64_t x = x0; x <= x1; ++x)
     for (int64_t y = y0; y <= y1; ++y)
       if (auto it = grid_.find(Key(x, y)); it != grid_.end()) found.insert(found.end(), it->second.begin(), it->second.end());
