@@ -42,15 +42,9 @@ VLErr CaliperInit(ADMDialogRef dialog) {
   PaletteEntry entry = EnterPalette();
   sCaliperDialog = dialog;
   if (entry.ok) {
-    char text[128];
-    if (sADMBasic->GetIndexString(gGlobals->self, kStringList, kTitleIndex, text, sizeof text) == kNoErr)
-      sADMDialog->SetText(dialog, text);
-    for (int32_t id = kOkItem; id <= kLabelItem; id++) {
-      ADMItemRef item = sADMDialog->GetItem(dialog, id);
-      if (item && sADMBasic->GetIndexString(gGlobals->self, kStringList, id, text, sizeof text) == kNoErr)
-        sADMItem->SetText(item, text);
-    }
+    SetDialogTexts(dialog, kStringList, kTitleIndex, kOkItem, kLabelItem);
     if (ADMItemRef value = sADMDialog->GetItem(dialog, kValueItem)) {
+      char text[32];
       std::snprintf(text, sizeof text, "%g", ReadBoardCaliper());
       sADMItem->SetText(value, text);
     }

@@ -44,20 +44,9 @@ VLErr ExportFormatInit(ADMDialogRef dialog) {
   PaletteEntry entry = EnterPalette();
   sFormatDialog = dialog;
   if (entry.ok) {
-    char text[128];
-    if (sADMBasic->GetIndexString(gGlobals->self, kStringList, kTitleIndex, text, sizeof text) == kNoErr)
-      sADMDialog->SetText(dialog, text);
-    for (int32_t id = kOkItem; id <= kDocumentItem; id++) {
-      ADMItemRef item = sADMDialog->GetItem(dialog, id);
-      if (item && sADMBasic->GetIndexString(gGlobals->self, kStringList, id, text, sizeof text) == kNoErr)
-        sADMItem->SetText(item, text);
-    }
-    const int32_t texts[][2] = {{kModelItem, kModelTextIndex}, {kTextureLabel, kTextureLabelIndex}};
-    for (const auto& [id, index] : texts) {
-      ADMItemRef item = sADMDialog->GetItem(dialog, id);
-      if (item && sADMBasic->GetIndexString(gGlobals->self, kStringList, index, text, sizeof text) == kNoErr)
-        sADMItem->SetText(item, text);
-    }
+    SetDialogTexts(dialog, kStringList, kTitleIndex, kOkItem, kDocumentItem);
+    SetItemText(dialog, kModelItem, kStringList, kModelTextIndex);
+    SetItemText(dialog, kTextureLabel, kStringList, kTextureLabelIndex);
     ADMItemRef popup = sADMDialog->GetItem(dialog, kTexturePopup);
     ADMListRef list = popup ? sADMItem->GetList(popup) : nullptr;
     for (int32_t entry = 0; list && entry < kTextureSizeCount; entry++)

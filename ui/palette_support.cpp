@@ -103,3 +103,18 @@ void ForgetPalette(ADMDialogRef dialog, const char* stem, ADMDialogRef* handle) 
   SavePaletteDocking(dialog, stem);
   *handle = nullptr;
 }
+
+void SetDialogTexts(ADMDialogRef dialog, int32_t stringList, int32_t titleIndex, int32_t firstItem,
+                    int32_t lastItem) {
+  char text[128];
+  if (sADMBasic->GetIndexString(gGlobals->self, stringList, titleIndex, text, sizeof text) == kNoErr)
+    sADMDialog->SetText(dialog, text);
+  for (int32_t id = firstItem; id <= lastItem; id++) SetItemText(dialog, id, stringList, id);
+}
+
+void SetItemText(ADMDialogRef dialog, int32_t item, int32_t stringList, int32_t index) {
+  char text[128];
+  ADMItemRef ref = sADMDialog->GetItem(dialog, item);
+  if (ref && sADMBasic->GetIndexString(gGlobals->self, stringList, index, text, sizeof text) == kNoErr)
+    sADMItem->SetText(ref, text);
+}

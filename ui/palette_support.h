@@ -43,3 +43,11 @@ int32_t FollowPaletteVisibility(ADMNotifierRef notifier, HostMenuItemRef menuIte
 // The work of a palette's destroy procedure inside its entry: writes its
 // docking preferences and forgets its handle.
 void ForgetPalette(ADMDialogRef dialog, const char* stem, ADMDialogRef* handle);
+
+// A modal dialog's texts from the plug-in's string list: the title at
+// `titleIndex`, and each item from `firstItem` to `lastItem` at the index of
+// its own id. A missing item or string keeps the dialog's own text.
+void SetDialogTexts(ADMDialogRef dialog, int32_t stringList, int32_t titleIndex, int32_t firstItem,
+                    int32_t lastItem);
+// One item's text at `index` of the list.
+void SetItemText(ADMDialogRef dialog, int32_t item, int32_t stringList, int32_t index);
