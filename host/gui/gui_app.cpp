@@ -290,7 +290,7 @@ bool GuiApp::OpenDocument(const std::filesystem::path& path) {
 }
 
 void GuiApp::ChooseAndOpen() {
-  if (auto path = ChooseFile("Open", "Dielines (*.{svg,dxf,cf2,cff2})\tAll files (*)", {}, false))
+  if (auto path = ChooseFile("Open", "Dielines (*.{svg,pdf,dxf,cf2,cff2})\tAll files (*)", {}, false))
     OpenDocument(*path);
 }
 
