@@ -487,12 +487,6 @@ void ForEachCutEdgeQuad(const Plane* panel, double front, double back, CutEdgeQu
   for (const Plane* c = panel->innerContours; c; c = c->link) ContourEdgeQuads(c, -1.0, front, back, quad, data);
 }
 
-VLErr WalkPanelSubtree(Plane* p, BaseSeg* crease, int32_t arrivalEnd, const FoldState* state,
-                       const double parent[16], FoldedPanelVisitor visit, void* data) {
-  const WalkContext walk = {state, gModelState ? (double)gModelState->caliper : 0.0, visit, data};
-  return WalkFrom(p, crease, arrivalEnd, parent, &walk);
-}
-
 VLErr WalkFoldedPanels(const FoldState* state, FoldedPanelVisitor visit, void* data) {
   ModelState* model = gModelState;
   Plane* base = DrawableBase(model);
@@ -502,7 +496,8 @@ VLErr WalkFoldedPanels(const FoldState* state, FoldedPanelVisitor visit, void* d
   ClearVisited(model);
   double identity[16];
   IdentityMatrix(identity);
-  return WalkPanelSubtree(base, nullptr, 0, state, identity, visit, data);
+  const WalkContext walk = {state, (double)model->caliper, visit, data};
+  return WalkFrom(base, nullptr, 0, identity, &walk);
 }
 
 VLErr PlaceBoards(ModelState* model) {

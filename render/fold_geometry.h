@@ -106,11 +106,6 @@ typedef VLErr (*FoldedPanelVisitor)(const FoldedPanel* panel, void* data);
 // they were last stacked. Clears and sets the planes' visited marks. "fe01"
 // when there is no valid model with a base plane.
 VLErr WalkFoldedPanels(const FoldState* state, FoldedPanelVisitor visit, void* data);
-// The walk of one panel and everything hinged beyond it, as reached across
-// `crease` (none for the base plane) from a parent whose frame `parent` maps
-// to the model frame. Draws on the planes' visited marks as they stand.
-VLErr WalkPanelSubtree(Plane* p, BaseSeg* crease, int32_t arrivalEnd, const FoldState* state,
-                       const double parent[16], FoldedPanelVisitor visit, void* data);
 
 // Stacks the boards of the model for its caliper (see above), writing every
 // panel's boardLayer. Nothing to do without a valid model; at caliper 0

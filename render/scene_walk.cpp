@@ -145,17 +145,6 @@ bool CreaseTurn(int32_t order, double angle, const FoldState* state, double* tur
   return true;
 }
 
-VLErr DrawPanelTree(Plane* p, BaseSeg* crease, int32_t arrivalEnd, const FoldState* state,
-                    int32_t drawMode) {
-  SceneDraw scene;
-  SetUpScene(drawMode, &scene);
-  double identity[16];
-  IdentityMatrix(identity);
-  VLErr rc = WalkPanelSubtree(p, crease, arrivalEnd, state, identity, DrawFoldedPanel, &scene);
-  glLoadMatrixd(scene.camera);
-  return rc;
-}
-
 VLErr DrawScene(int32_t drawMode) {
   VLErr rc = DrawFoldedModel(drawMode);
   DisableLighting();

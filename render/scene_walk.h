@@ -67,9 +67,3 @@ void SyncStepCount();
 // be read.
 bool ModelFromOtherDocument();
 
-// Draws plane p and its subtree under the current modelview matrix, reached
-// across `crease` (none for the base plane) whose end `arrivalEnd` is where
-// the parent's boundary walk met it. The hinge transforms are those of
-// fold_geometry.h.
-VLErr DrawPanelTree(Plane* p, BaseSeg* crease, int32_t arrivalEnd, const FoldState* state,
-                    int32_t drawMode);
