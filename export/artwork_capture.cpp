@@ -24,10 +24,8 @@ namespace {
 enum {
   kCaptureStringList = 26480,
   kGeneratingTextureIndex = 1,  // "Generating texture..."
-  kMaxTilesPerSide = 10,        // so that n × n fits the model's tile records
   kInitialProgressTotal = 20,
 };
-constexpr int32_t kTileSide = 1024;  // pixels of every export tile
 
 // The width/height ratio factors of the export settings; nothing changes them.
 constexpr double kExportWidthFactor = 1.0, kExportHeightFactor = 1.0;

@@ -6,6 +6,11 @@
 
 #include "basic_suite.h"
 
+// Pixels a side of every export tile, and the most tiles a side (n × n must
+// fit the model's tile records).
+constexpr int32_t kTileSide = 1024;
+constexpr int32_t kMaxTilesPerSide = 10;
+
 // Rasterizes the artwork inside the square around the model (side twice the
 // half extent, centred on the model centre) into the model's artwork texture
 // at the texture resolution of the view environment, loads it into the

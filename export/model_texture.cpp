@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int32_t kTileSide = 1024;
-constexpr int32_t kMaxTiles = 10;
-
 // The tile's colour at texture coordinates (s, t), bilinear between its
 // four nearest texels, clamped at its border.
 void SampleTile(const Texture& tile, double s, double t, uint8_t out[4]) {
@@ -47,7 +44,7 @@ int32_t ModelTileCount(int32_t side) {
   if (side <= kTileSide) return 1;
   int32_t own = kTileSide * 15 / 16;  // the margin is a fifteenth of a tile's own part
   int32_t n = (side + own - 1) / own;
-  return n > kMaxTiles ? kMaxTiles : n;
+  return n > kMaxTilesPerSide ? kMaxTilesPerSide : n;
 }
 
 std::vector<uint8_t> JoinExportTiles(int32_t side) {
