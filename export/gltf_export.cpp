@@ -231,6 +231,8 @@ void AddAnimation(tinygltf::Model* m, const WalkList& list, const ModelFrame& fr
   if (last <= 0) return;
   tinygltf::Animation anim;
   anim.name = "Fold";
+  std::vector<FoldState> states((size_t)last + 1);
+  for (int32_t f = 0; f <= last; f++) states[f] = FoldStateAt(f);
   for (size_t i = 0; i < list.nodes.size(); i++) {
     const PanelNode& n = list.nodes[i];
     if (!n.crease || !n.crease->fold) continue;
@@ -238,8 +240,7 @@ void AddAnimation(tinygltf::Model* m, const WalkList& list, const ModelFrame& fr
     std::vector<double> turns((size_t)last + 1, 0.0);
     std::vector<bool> turned((size_t)last + 1, false);
     for (int32_t f = 0; f <= last; f++) {
-      FoldState state = FoldStateAt(f);
-      turned[f] = CreaseTurn(fold->order, fold->angle, &state, &turns[f]);
+      turned[f] = CreaseTurn(fold->order, fold->angle, &states[f], &turns[f]);
       if (!turned[f]) turns[f] = 0.0;
     }
     std::vector<float> times, rotations, translations;
