@@ -55,18 +55,9 @@ struct SideAreas {
 // base's plane counts on neither.
 VLErr AddSideArea(const FoldedPanel* f, void* data) {
   SideAreas* areas = (SideAreas*)data;
-  const float cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY;
-  double twice = 0, sx = 0, sy = 0;
-  BoundaryWalk w;
-  for (StartBoundaryWalk(&w, f->panel); OnBoundary(&w); StepBoundaryWalk(&w)) {
-    double ax = w.from->x - cx, ay = w.from->y - cy, bx = w.to->x - cx, by = w.to->y - cy;
-    double cross = ax * by - bx * ay;
-    twice += cross;
-    sx += (ax + bx) * cross;
-    sy += (ay + by) * cross;
-  }
+  double centroid[3] = {0, 0, 0};
+  const double twice = TwiceContourArea(f->panel, centroid);
   if (twice == 0) return kNoErr;
-  const double centroid[3] = {sx / (3 * twice), sy / (3 * twice), 0.0};
   double folded[3];
   TransformPoint(f->matrix, centroid, folded);
   const double area = std::fabs(twice) / 2;

@@ -120,23 +120,13 @@ void ClearVisited(ModelState* model) {
 
 // ---------------------------------------------------------------- cut edges
 
-// Twice the signed area the boundary walk of a contour encloses, relative to
-// the model centre.
-double TwiceContourArea(const Plane* contour) {
-  double cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY, twice = 0;
-  BoundaryWalk w;
-  for (StartBoundaryWalk(&w, contour); OnBoundary(&w); StepBoundaryWalk(&w))
-    twice += (w.from->x - cx) * (w.to->y - cy) - (w.to->x - cx) * (w.from->y - cy);
-  return twice;
-}
-
 // `material` is +1 when the board lies inside the contour (a panel's own
 // boundary), -1 when outside (a hole or window in it).
 void ContourEdgeQuads(const Plane* contour, double material, double front, double back, CutEdgeQuad quad,
                       void* data) {
   // The walk runs with the inside of the contour on its left when it winds
   // counter-clockwise; the board's outside is then on its right.
-  const double right = TwiceContourArea(contour) >= 0 ? material : -material;
+  const double right = TwiceContourArea(contour, nullptr) >= 0 ? material : -material;
   // In float, as the faces' corners are worked out, so that the band meets them.
   const float cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY;
   BoundaryWalk w;
@@ -200,14 +190,6 @@ bool Grow(void** array, int32_t* max, int32_t need, size_t size) {
   return true;
 }
 
-double LayoutArea(const Plane* p) {
-  double twice = 0;
-  BoundaryWalk w;
-  for (StartBoundaryWalk(&w, p); OnBoundary(&w); StepBoundaryWalk(&w))
-    twice += (double)w.from->x * w.to->y - (double)w.to->x * w.from->y;
-  return std::fabs(twice) / 2;
-}
-
 VLErr CollectBoard(const FoldedPanel* f, void* data) {
   Stacking* s = (Stacking*)data;
   if (!Grow((void**)&s->boards, &s->maxBoards, s->nBoards + 1, sizeof(Board)))
@@ -225,7 +207,7 @@ VLErr CollectBoard(const FoldedPanel* f, void* data) {
   if (!Grow((void**)&s->path, &s->maxPath, b->depth + 1, sizeof(int32_t))) return kOutOfMemoryErr;
   s->path[b->depth] = b->index;
   if (b->depth > 0) s->boards[s->path[b->depth - 1]].carrier = 1;
-  b->area = LayoutArea(f->panel);
+  b->area = std::fabs(TwiceContourArea(f->panel, nullptr)) / 2;
   b->side = !f->crease || !f->turned ? 0.0 : f->crease->fold->angle >= 0 ? 1.0 : -1.0;
   b->first = s->nPoints;
   b->count = 0;
@@ -421,6 +403,24 @@ VLErr TakeBoards(ModelState* model, Stacking* s) {
 }
 
 }  // namespace
+
+double TwiceContourArea(const Plane* contour, double centroid[2]) {
+  const double cx = gViewEnvironment->modelCentreX, cy = gViewEnvironment->modelCentreY;
+  double twice = 0, sx = 0, sy = 0;
+  BoundaryWalk w;
+  for (StartBoundaryWalk(&w, contour); OnBoundary(&w); StepBoundaryWalk(&w)) {
+    double ax = w.from->x - cx, ay = w.from->y - cy, bx = w.to->x - cx, by = w.to->y - cy;
+    double cross = ax * by - bx * ay;
+    twice += cross;
+    sx += (ax + bx) * cross;
+    sy += (ay + by) * cross;
+  }
+  if (centroid) {
+    centroid[0] = twice != 0 ? sx / (3 * twice) : 0.0;
+    centroid[1] = twice != 0 ? sy / (3 * twice) : 0.0;
+  }
+  return twice;
+}
 
 void IdentityMatrix(double m[16]) {
   for (int i = 0; i < 16; i++) m[i] = i % 5 == 0 ? 1.0 : 0.0;

@@ -87,6 +87,11 @@ struct FoldedPanel {
 // arrival end and the other, Q3, Q4 where the parent's edge lies.
 void HingeGapCorners(const FoldedPanel* folded, double z, double q[4][3]);
 
+// Twice the signed area that a contour's boundary walk encloses (positive
+// when it winds counter-clockwise), in drawing coordinates; with `centroid`,
+// also the centre of that area.
+double TwiceContourArea(const Plane* contour, double centroid[2]);
+
 // The band of a board's cut edges between its faces at `front` and `back`
 // (panel frame): a quadrilateral for every segment of the panel's outer
 // boundary, its holes and its inner contours that is not a crease (the fold
