@@ -23,7 +23,6 @@
 #include "render/draw_modes.h"
 #include "render/fold_geometry.h"
 #include "render/scene_walk.h"
-#include "render/texture_faces.h"
 #include "shell/parameter_blocks.h"
 #include "shell/plugin_codes.h"
 #include "ui/view_environment.h"
@@ -158,35 +157,13 @@ void AddVertex(Surface* surface, const double p[3], const double n[3]) {
   }
 }
 
-// One face of the board: its area at height z, facing +z (the printed side)
-// or -z (the back).
-struct Side {
-  Surface surface;
-  double z;
-  bool front;
-};
-
-void AddCorner(Side* side, const double* work) {
-  const double p[3] = {work[0], work[1], side->z}, n[3] = {0, 0, side->front ? 1.0 : -1.0};
-  AddVertex(&side->surface, p, n);
-  if (!side->front) return;
-  double s, t;
-  TexCoordFor(work[0], work[1], &s, &t);
-  side->surface.uvs.push_back((float)s);
-  side->surface.uvs.push_back((float)t);
-}
-
-void AddTriangle(const double* a, const double* b, const double* c, void* data) {
-  Side* side = (Side*)data;
-  AddCorner(side, a);
-  // The back side runs the other way round, so that it faces -z.
-  AddCorner(side, side->front ? b : c);
-  AddCorner(side, side->front ? c : b);
-}
-
-void AddEdgeQuad(const double corners[4][3], const double normal[3], void* data) {
-  Surface* band = (Surface*)data;
-  for (int k : {0, 1, 2, 0, 2, 3}) AddVertex(band, corners[k], normal);
+// A corner into the surface's primitive; only the printed side is textured.
+void AddBoardCorner(BoardSurface which, const double p[3], const double n[3], double s, double t, void* data) {
+  Surface* surface = &((Surface*)data)[which];
+  AddVertex(surface, p, n);
+  if (which != kPrintedSurface) return;
+  surface->uvs.push_back((float)s);
+  surface->uvs.push_back((float)t);
 }
 
 void AddPrimitive(tinygltf::Model* m, tinygltf::Mesh* mesh, const Surface& surface, int32_t material) {
@@ -202,13 +179,6 @@ void AddPrimitive(tinygltf::Model* m, tinygltf::Mesh* mesh, const Surface& surfa
     prim.attributes["TEXCOORD_0"] =
         AddFloats(m, surface.uvs, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
   mesh->primitives.push_back(prim);
-}
-
-void AddSide(tinygltf::Model* m, tinygltf::Mesh* mesh, const ModelFrame& frame, const Plane* panel, double z,
-             bool front, int32_t material) {
-  Side side = {{&frame, {}, {}, {}}, z, front};
-  ForEachAreaTriangle(panel, z, AddTriangle, &side);
-  AddPrimitive(m, mesh, side.surface, material);
 }
 
 int32_t AddMaterial(tinygltf::Model* m, const char* name, const float colour[4], int32_t texture) {
@@ -340,8 +310,6 @@ VLErr WriteGltfModel(const char* path, const Texture& art) {
   int32_t board = AddMaterial(&m, "Board", white, -1);
   int32_t edges = list.caliper > 0 ? AddMaterial(&m, "Board edges", edgeColour, -1) : -1;
 
-  double front, back;
-  BoardFaces(list.caliper, &front, &back);
   tinygltf::Scene scene;
   scene.name = "Carton";
   for (size_t i = 0; i < list.nodes.size(); i++) {
@@ -350,13 +318,11 @@ VLErr WriteGltfModel(const char* path, const Texture& art) {
     node.name = "Panel " + std::to_string(i + 1);
     tinygltf::Mesh mesh;
     mesh.name = node.name;
-    AddSide(&m, &mesh, frame, n.panel, front, true, printed);
-    AddSide(&m, &mesh, frame, n.panel, back, false, board);
-    if (edges >= 0) {
-      Surface band = {&frame, {}, {}, {}};
-      ForEachCutEdgeQuad(n.panel, front, back, AddEdgeQuad, &band);
-      AddPrimitive(&m, &mesh, band, edges);
-    }
+    Surface surfaces[3] = {{&frame, {}, {}, {}}, {&frame, {}, {}, {}}, {&frame, {}, {}, {}}};
+    ForEachBoardCorner(n.panel, list.caliper, AddBoardCorner, surfaces);
+    AddPrimitive(&m, &mesh, surfaces[kPrintedSurface], printed);
+    AddPrimitive(&m, &mesh, surfaces[kBackSurface], board);
+    if (edges >= 0) AddPrimitive(&m, &mesh, surfaces[kEdgeSurface], edges);
     if (!mesh.primitives.empty()) {
       m.meshes.push_back(mesh);
       node.mesh = (int)m.meshes.size() - 1;

@@ -10,6 +10,7 @@
 #include "model/model_records.h"
 #include "render/fold_geometry.h"
 #include "render/scene_walk.h"
+#include "render/texture_faces.h"
 #include "shell/parameter_blocks.h"
 #include "shell/plugin_codes.h"
 #include "ui/view_environment.h"
@@ -64,6 +65,35 @@ VLErr AddSideArea(const FoldedPanel* f, void* data) {
   if (folded[2] > 1e-6) areas->printed += area;
   else if (folded[2] < -1e-6) areas->back += area;
   return kNoErr;
+}
+
+// The board walk's place: where the corners go and the surface they are on.
+struct BoardWalk {
+  BoardCorner corner;
+  void* data;
+  BoardSurface surface;
+  double z;
+};
+
+void EmitCorner(const BoardWalk* walk, const double p[3], const double normal[3]) {
+  double s, t;
+  TexCoordFor(p[0], p[1], &s, &t);
+  walk->corner(walk->surface, p, normal, s, t, walk->data);
+}
+
+void FaceTriangle(const double* a, const double* b, const double* c, void* data) {
+  const BoardWalk* walk = (const BoardWalk*)data;
+  const bool front = walk->surface == kPrintedSurface;
+  const double normal[3] = {0, 0, front ? 1.0 : -1.0};
+  // The back runs the other way round, so that it faces -z.
+  for (const double* v : {a, front ? b : c, front ? c : b}) {
+    const double p[3] = {v[0], v[1], walk->z};
+    EmitCorner(walk, p, normal);
+  }
+}
+
+void EdgeQuad(const double corners[4][3], const double normal[3], void* data) {
+  for (int k : {0, 1, 2, 0, 2, 3}) EmitCorner((const BoardWalk*)data, corners[k], normal);
 }
 
 }  // namespace
@@ -128,4 +158,18 @@ bool WriteModelFiles(const std::vector<ModelFile>& files) {
   }
   for (const auto& temp : written) std::filesystem::remove(temp, ec);
   return ok;
+}
+
+void ForEachBoardCorner(const Plane* panel, double caliper, BoardCorner corner, void* data) {
+  double front, back;
+  BoardFaces(caliper, &front, &back);
+  BoardWalk walk = {corner, data, kPrintedSurface, front};
+  ForEachAreaTriangle(panel, front, FaceTriangle, &walk);
+  walk.surface = kBackSurface;
+  walk.z = back;
+  ForEachAreaTriangle(panel, back, FaceTriangle, &walk);
+  if (caliper > 0) {
+    walk.surface = kEdgeSurface;
+    ForEachCutEdgeQuad(panel, front, back, EdgeQuad, &walk);
+  }
 }

@@ -9,6 +9,7 @@
 
 #include "basic_suite.h"
 
+struct Plane;
 struct Texture;
 
 constexpr double kModelMetresPerPoint = 0.0254 / 72.0;
@@ -29,6 +30,17 @@ VLErr ChooseModelFrame(ModelFrame* frame);
 // A drawing-frame vector in the model frame, in metres: drawing x, z and -y,
 // or x, -z and y when the carton rises on the base's back.
 void ToModelFrame(const ModelFrame& frame, double x, double y, double z, double out[3]);
+// The three surfaces of a panel's board, each its own material in a model.
+enum BoardSurface { kPrintedSurface, kBackSurface, kEdgeSurface };
+// One triangle corner of a board in its panel's frame, with the surface's
+// unit normal there and the flat layout's texture coordinates under it.
+using BoardCorner = void (*)(BoardSurface surface, const double position[3], const double normal[3], double s,
+                             double t, void* data);
+// Every triangle of a panel's board, three corners to a triangle, wound
+// counter-clockwise seen from outside: the printed face (the viewer's own
+// tessellation, facing +z), the back (facing -z), then, with a caliper above
+// 0, the band of its cut edges.
+void ForEachBoardCorner(const Plane* panel, double caliper, BoardCorner corner, void* data);
 // The artwork texture as PNG bytes, top row first; empty when it cannot be
 // encoded.
 std::vector<unsigned char> EncodeArtworkPng(const Texture& t);

@@ -10,7 +10,6 @@
 #include "model/model_records.h"
 #include "render/colour_table.h"
 #include "render/fold_geometry.h"
-#include "render/texture_faces.h"
 #include "shell/parameter_blocks.h"
 #include "shell/plugin_codes.h"
 #include "ui/view_environment.h"
@@ -23,8 +22,8 @@ struct ObjText {
   int32_t panels;
   ModelFrame frame;
   const double* matrix;  // the panel being written: its frame to the drawing's
-  double z;              // the face's height in the panel's frame
-  bool front;
+  int32_t surface;       // the BoardSurface its last corner was on; -1 at a panel's start
+  int32_t pending;       // corners of the triangle being written
 };
 
 void Append(std::string* text, const char* format, double a, double b, double c) {
@@ -60,55 +59,26 @@ void AddFace(ObjText* o) {
   o->vertices += 3;
 }
 
-void AddCorner(ObjText* o, const double* work) {
-  const double local[3] = {work[0], work[1], o->z}, normal[3] = {0, 0, o->front ? 1.0 : -1.0};
-  double s, t;
-  TexCoordFor(work[0], work[1], &s, &t);
-  AddVertex(o, local, normal, s, t);
-}
-
-void AddTriangle(const double* a, const double* b, const double* c, void* data) {
+void AddBoardCorner(BoardSurface which, const double p[3], const double n[3], double s, double t, void* data) {
+  static const char* const kMaterials[] = {"PrintedSide", "Board", "BoardEdges"};
   ObjText* o = (ObjText*)data;
-  // The back runs the other way round, so that it faces the board's back.
-  AddCorner(o, a);
-  AddCorner(o, o->front ? b : c);
-  AddCorner(o, o->front ? c : b);
-  AddFace(o);
-}
-
-// Two triangles, as in the glTF model; the band's corners take the texture
-// coordinates of the flat layout where they stand, so that every face has
-// them.
-void AddEdgeQuad(const double corners[4][3], const double normal[3], void* data) {
-  ObjText* o = (ObjText*)data;
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; i++) {
-    const double* corner = corners[order[i]];
-    double s, t;
-    TexCoordFor(corner[0], corner[1], &s, &t);
-    AddVertex(o, corner, normal, s, t);
-    if (i % 3 == 2) AddFace(o);
+  if (which != o->surface) {
+    o->obj += std::string("usemtl ") + kMaterials[which] + "\n";
+    o->surface = which;
+  }
+  AddVertex(o, p, n, s, t);
+  if (++o->pending == 3) {
+    AddFace(o);
+    o->pending = 0;
   }
 }
 
 VLErr WritePanel(const FoldedPanel* f, void* data) {
   ObjText* o = (ObjText*)data;
-  double front, back;
-  BoardFaces(f->caliper, &front, &back);
   o->matrix = f->matrix;
   o->obj += "o Panel_" + std::to_string(++o->panels) + "\n";
-  o->obj += "usemtl PrintedSide\n";
-  o->front = true;
-  o->z = front;
-  ForEachAreaTriangle(f->panel, front, AddTriangle, o);
-  o->obj += "usemtl Board\n";
-  o->front = false;
-  o->z = back;
-  ForEachAreaTriangle(f->panel, back, AddTriangle, o);
-  if (f->caliper > 0) {
-    o->obj += "usemtl BoardEdges\n";
-    ForEachCutEdgeQuad(f->panel, front, back, AddEdgeQuad, o);
-  }
+  o->surface = -1;
+  ForEachBoardCorner(f->panel, f->caliper, AddBoardCorner, o);
   return kNoErr;
 }
 
