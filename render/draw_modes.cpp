@@ -99,12 +99,18 @@ void DrawOutline(const Plane* panel, double z) {
   for (const Plane* c = panel->innerContours; c; c = c->link) DrawContourLoop(c, z);
 }
 
+bool IsBoard(const BoardLook* look) { return look->back != look->front; }
+
 void DrawOutlines(const Plane* panel, const BoardLook* look) {
   DrawOutline(panel, look->front);
-  if (look->back != look->front) DrawOutline(panel, look->back);
+  if (IsBoard(look)) DrawOutline(panel, look->back);
 }
 
-bool IsBoard(const BoardLook* look) { return look->back != look->front; }
+// The panel's area on the printed face and, for a board, on its back.
+void FillFaces(const Plane* panel, const BoardLook* look) {
+  TessellateArea(panel, look->front);
+  if (IsBoard(look)) TessellateArea(panel, look->back);
+}
 
 // Switches the artwork off for an untextured pass; gives back whether it was on.
 bool SuspendTexture() {
@@ -122,15 +128,10 @@ void ResumeTexture(bool active) {
 // depth, which the less-or-equal depth test lets through. A board's back is
 // untextured.
 void DrawSolidArea(const Plane* panel, const BoardLook* look) {
-  if (!TexturesActive()) {
-    TessellateArea(panel, look->front);
-    if (IsBoard(look)) TessellateArea(panel, look->back);
-    return;
-  }
-  SetTexturePresent(false);
-  TessellateArea(panel, look->front);
-  if (IsBoard(look)) TessellateArea(panel, look->back);
-  SetTexturePresent(true);
+  const bool textured = SuspendTexture();
+  FillFaces(panel, look);
+  if (!textured) return;
+  ResumeTexture(textured);
   glEnable(GL_CULL_FACE);
   DrawAreaPasses(panel, look->front);
   glDisable(GL_CULL_FACE);
@@ -184,7 +185,7 @@ void DrawHidingBoard(const Plane* panel, const BoardLook* look) {
   const PanelFace front = {panel, look->front}, back = {panel, look->back};
   double frontSpan[4][3], backSpan[4][3];
   PanelSpan(panel, look->front, frontSpan);
-  PanelSpan(panel, look->back, backSpan);
+  for (int k = 0; k < 4; k++) backSpan[k][0] = frontSpan[k][0], backSpan[k][1] = frontSpan[k][1], backSpan[k][2] = look->back;
   const HidingFace faces[2] = {{FillPanelFace, OutlinePanelFace, &front, frontSpan},
                                {FillPanelFace, OutlinePanelFace, &back, backSpan}};
   for (const HidingFace& face : faces) DrawHidingFace(&face, line);
@@ -393,8 +394,7 @@ VLErr DrawPanel(const Plane* panel, int32_t drawMode, const BoardLook* look) {
       } else {
         DrawOutlines(panel, look);
         BeginBackingFill(drawMode);
-        TessellateArea(panel, look->front);
-        if (IsBoard(look)) TessellateArea(panel, look->back);
+        FillFaces(panel, look);
         if (IsBoard(look) && look->edges) DrawCutEdges(panel, look);
         EndBackingFill();
       }
