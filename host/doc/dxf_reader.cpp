@@ -429,10 +429,28 @@ class Reader {
       pairs_.Fail(e.line, "the drawing has more than 1000000 lines once its blocks are expanded");
   }
 
+  LayerDef LayerNamed(const std::string& name) const {
+    auto it = layers_.find(name);
+    return it == layers_.end() ? LayerDef{} : it->second;
+  }
+
+  // The entity's line type and weight with BYLAYER and BYBLOCK followed.
+  struct LineKind {
+    std::string linetype;
+    int lineweight;
+  };
+  LineKind LineKindOf(const Entity& e, const LayerDef& layer, const Inherited& in) const {
+    LineKind line{Has(e, 6) ? UpperCase(Text(e, 6)) : "BYLAYER", Int(e, 370, -1)};
+    if (line.linetype == "BYLAYER") line.linetype = layer.linetype;
+    if (line.linetype == "BYBLOCK") line.linetype = in.linetype;
+    if (line.lineweight == -1) line.lineweight = layer.lineweight;
+    if (line.lineweight == -2) line.lineweight = in.lineweight;
+    return line;
+  }
+
   PathStyle StyleOf(const Entity& e, const std::string& layerName, const Inherited& in,
                     double dashScale) const {
-    auto layerIt = layers_.find(layerName);
-    LayerDef layer = layerIt == layers_.end() ? LayerDef{} : layerIt->second;
+    LayerDef layer = LayerNamed(layerName);
     PathStyle style;
     style.fill.on = false;
     style.stroke.on = true;
@@ -447,14 +465,9 @@ class Reader {
       else
         style.stroke.color = AciColour(aci);
     }
-    int weight = Int(e, 370, -1);
-    if (weight == -1) weight = layer.lineweight;
-    if (weight == -2) weight = in.lineweight;
-    style.strokeWidth = (weight >= 0 ? weight / 100.0 : kDefaultLineweightMm) * kPointsPerMm;
-    std::string linetype = Has(e, 6) ? UpperCase(Text(e, 6)) : "BYLAYER";
-    if (linetype == "BYLAYER") linetype = layer.linetype;
-    if (linetype == "BYBLOCK") linetype = in.linetype;
-    auto lt = linetypes_.find(linetype);
+    LineKind line = LineKindOf(e, layer, in);
+    style.strokeWidth = (line.lineweight >= 0 ? line.lineweight / 100.0 : kDefaultLineweightMm) * kPointsPerMm;
+    auto lt = linetypes_.find(line.linetype);
     if (lt != linetypes_.end() && lt->second.size() >= 2) {
       double scale = dashScale * ltscale_ * Real(e, 48, 1), sum = 0;
       for (double d : lt->second) {
@@ -595,13 +608,9 @@ class Reader {
     inner.layer = layerName;
     PathStyle style = StyleOf(e, layerName, in, 1);
     inner.colour = style.stroke.color;
-    std::string linetype = Has(e, 6) ? UpperCase(Text(e, 6)) : "BYLAYER";
-    if (linetype == "BYLAYER") {
-      auto layer = layers_.find(layerName);
-      linetype = layer == layers_.end() ? "CONTINUOUS" : layer->second.linetype;
-    }
-    inner.linetype = linetype == "BYBLOCK" ? in.linetype : linetype;
-    inner.lineweight = Int(e, 370, -1);
+    LineKind line = LineKindOf(e, LayerNamed(layerName), in);
+    inner.linetype = line.linetype;
+    inner.lineweight = line.lineweight;
     double sx = Real(e, 41, 1), sy = Real(e, 42, 1), angle = Real(e, 50, 0);
     long columns = std::max(1L, long(Int(e, 70, 1))), rows = std::max(1L, long(Int(e, 71, 1)));
     double dx = Real(e, 44, 0), dy = Real(e, 45, 0);

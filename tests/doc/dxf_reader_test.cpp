@@ -154,6 +154,32 @@ TEST(DxfBlocks, InsertsPlaceTheirBlockWithItsArrayAndTheInsertsLayer) {
   EXPECT_NEAR(all.Width(), 20 * 72, 1e-6);
 }
 
+TEST(DxfStyles, ByBlockMembersTakeTheInsertsResolvedLineTypeAndWeight) {
+  std::string tables =
+      "0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nDASHED\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n0\nENDTAB\n"
+      "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWIDE\n6\nDASHED\n370\n70\n0\nENDTAB\n";
+  std::string blocks = "0\nBLOCK\n8\n0\n2\nB\n10\n0\n20\n0\n" + Line(0, 0, 1, 0, "8\n0\n6\nBYBLOCK\n370\n-2\n") +
+                       "0\nENDBLK\n";
+  struct Case {
+    const char* insert;  // group pairs after the block name
+    double widthMm;
+    size_t dashes;
+  } cases[] = {
+      {"8\nWIDE\n", 0.7, 2},                          // BYLAYER: the insert's layer decides
+      {"8\nWIDE\n370\n35\n6\nCONTINUOUS\n", 0.35, 0},  // the insert's own
+      {"8\nPLAIN\n", 0.25, 0},                        // a layer without a table row
+  };
+  for (const Case& c : cases) {
+    std::string insert = std::string("0\nINSERT\n2\nB\n") + c.insert + "10\n0\n20\n0\n";
+    OpenResult r = ReadDxf(Dxf(insert, "9\n$INSUNITS\n70\n1\n", tables, blocks), "b.dxf");
+    ASSERT_TRUE(r.doc) << r.error;
+    std::vector<const Art*> paths = Paths(*r.doc);
+    ASSERT_EQ(paths.size(), 1u) << c.insert;
+    EXPECT_NEAR(paths[0]->Style().strokeWidth, c.widthMm * kMm, 1e-9) << c.insert;
+    EXPECT_EQ(paths[0]->Style().dash.size(), c.dashes) << c.insert;
+  }
+}
+
 TEST(DxfStyles, ColoursLineTypesAndLayerStatesFollowTheDrawing) {
   std::string tables =
       "0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nDASHED\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n0\nENDTAB\n"
