@@ -4,6 +4,7 @@
 #include "export/artwork_capture.h"
 #include "model/base_point.h"
 #include "model/board_caliper.h"
+#include "model/build_walk.h"
 #include "model/collect_dieline.h"
 #include "model/failure_place.h"
 #include "model/hinge_tree.h"
@@ -33,8 +34,13 @@ VLErr BuildPanelsAndFolds() {
   VLErr rc = TraceFaces();
   if (!rc) rc = ClassifyPlanes();
   if (!rc) rc = AssignContainers();
-  if (!rc) rc = FindBasePlane();
-  if (!rc) rc = CollectFoldOrders();
+  // One hinge index serves the tree walk and the order collection; the list
+  // walk build, the reference it must agree with, makes one for each.
+  HingeIndex* hinges = nullptr;
+  if (!rc && !ListWalkBuild()) rc = NewHingeIndex(&hinges);
+  if (!rc) rc = FindBasePlane(hinges);
+  if (!rc) rc = CollectFoldOrders(hinges);
+  FreeHingeIndex(hinges);
   if (!rc) gModelState->valid = 1;
   return rc;
 }

@@ -5,10 +5,10 @@
 // both run on a hinge index: for every panel the creases of its boundary and
 // of its inner contours with the plane across each, and the depths, marks and
 // orders in dense arrays. An explicit stack replaces the recursion and visits
-// in exactly its order. The hinge walk's index is kept for the order
-// collection that follows it, so that the boundaries are walked once a build;
-// the list walk build makes one for each, the reference that the kept one
-// must agree with.
+// in exactly its order. The build makes one index for the hinge walk and the
+// order collection after it, so that the boundaries are walked once a build;
+// a step called alone, and the list walk build, makes its own, the reference
+// that the shared one must agree with.
 #include "model/hinge_tree.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ void ComputeFrameWithBase() {
   if (gModelState) SetFrame(gModelState, true);
 }
 
-VLErr FindBasePlane() {
+VLErr FindBasePlane(HingeIndex* hinges) {
   ModelState* model = gModelState;
   if (!model || !model->planes || !model->basePoint) return kIncompleteArtworkErr;
   const BaseVertex* b = model->basePoint;
@@ -68,7 +68,7 @@ VLErr FindBasePlane() {
   }
   if (!choice) return kInvalidBaseErr;
   model->basePlane = choice;
-  return BuildHingeTree();
+  return BuildHingeTree(hinges);
 }
 
 // ---- The hinge index ------------------------------------------------------
@@ -90,6 +90,8 @@ struct PointerIndex {
   int32_t index;
 };
 
+}  // namespace
+
 struct HingeIndex {
   int32_t planeCount;
   Plane** planes;
@@ -108,21 +110,14 @@ struct HingeIndex {
   void* work;  // planeCount + 1 walk frames, or the breadth-first queue in their place
 };
 
+namespace {
+
 struct WalkFrame {
   int32_t panel;
   int32_t depth;
   int32_t next;
   const BaseSeg* via;  // the crease the panel was reached across
 };
-
-// The last hinge walk's index, and the model and planes it was made of.
-struct KeptHinges {
-  HingeIndex index;
-  int64_t modelSerial, planeSerial;
-  int32_t held;
-};
-
-KeptHinges gKept;
 
 bool ByPointer(const PointerIndex& a, const PointerIndex& b) {
   return std::less<const void*>()(a.pointer, b.pointer);
@@ -135,7 +130,7 @@ int32_t Lookup(const PointerIndex* table, int32_t count, const void* pointer) {
   return it != end && it->pointer == pointer ? it->index : kNone;
 }
 
-void FreeHingeIndex(HingeIndex* index) {
+void FreeHingeArrays(HingeIndex* index) {
   std::free(index->planes);
   std::free(index->first);
   std::free(index->contoursAt);
@@ -214,15 +209,12 @@ VLErr MakeHingeIndex(const ModelState* model, HingeIndex* index) {
   for (Plane* p = model->planes; p; p = p->next, i++) {
     index->planes[i] = p;
     index->planeLookup[i] = {p, i};
-    index->depth[i] = p->depth;
   }
   std::sort(index->planeLookup, index->planeLookup + planes, ByPointer);
   int32_t k = 0;
   for (const BaseSeg* g = model->segments; g; g = g->next) {
     if (!g->fold) continue;
     index->folds[k] = g->fold;
-    index->order[k] = g->fold->order;
-    index->automatic[k] = g->fold->automatic ? 1 : 0;
     index->creaseLookup[k] = {g, k};
     k++;
   }
@@ -246,6 +238,33 @@ VLErr MakeHingeIndex(const ModelState* model, HingeIndex* index) {
   }
   index->first[planes] = index->entryCount;
   return kNoErr;
+}
+
+// The planes' depths and the creases' orders as they stand, nothing marked:
+// each walk over an index begins from the records.
+void LoadHingeState(HingeIndex* index) {
+  for (int32_t i = 0; i < index->planeCount; i++) index->depth[i] = index->planes[i]->depth;
+  std::memset(index->mark, 0, (size_t)index->planeCount);
+  for (int32_t k = 0; k < index->creaseCount; k++) {
+    index->order[k] = index->folds[k]->order;
+    index->automatic[k] = index->folds[k]->automatic ? 1 : 0;
+  }
+}
+
+// The index handed in, or one made of the model into `own` when none is.
+VLErr UseHingeIndex(const ModelState* model, HingeIndex* hinges, HingeIndex* own, HingeIndex** index) {
+  *index = hinges;
+  if (!hinges) {
+    *index = own;
+    VLErr rc = MakeHingeIndex(model, own);
+    if (rc) return rc;
+  }
+  LoadHingeState(*index);
+  return kNoErr;
+}
+
+void FinishWithHingeIndex(HingeIndex* index, HingeIndex* own) {
+  if (index == own) FreeHingeArrays(own);
 }
 
 // One arrival of the hinge walk at `entry`'s plane at depth d. Gives the panel
@@ -353,54 +372,56 @@ void WalkBreadthFirst(HingeIndex* index, int32_t* queue, int32_t start, int32_t 
   }
 }
 
-// The kept index when it was made of the model's present planes; the list
-// walk build never keeps one.
-HingeIndex* KeptHingeIndex() {
-  if (!gKept.held || ListWalkBuild() || gKept.modelSerial != ModelSerial() || gKept.planeSerial != PlaneSerial())
-    return nullptr;
-  return &gKept.index;
-}
-
 }  // namespace
 
-void ForgetKeptHinges() {
-  if (gKept.held) FreeHingeIndex(&gKept.index);
-  gKept.held = 0;
-}
-
-VLErr WalkHinges(Plane* p, BaseSeg* g, int32_t depth) {
+VLErr NewHingeIndex(HingeIndex** hinges) {
+  *hinges = nullptr;
   ModelState* model = gModelState;
-  if (!p || !model) return kNoErr;
-  ForgetKeptHinges();
-  HingeIndex index;
-  VLErr rc = MakeHingeIndex(model, &index);
-  if (!rc) {
-    int32_t start = PlaneIndex(&index, p);
-    int32_t crease = g ? Lookup(index.creaseLookup, index.creaseCount, g) : kNone;
-    if (ListWalkBuild())
-      WalkDepthFirst(&index, (WalkFrame*)index.work, start, PanelOf(&index, p), crease, g, depth);
-    else
-      WalkBreadthFirst(&index, (int32_t*)index.work, start, PanelOf(&index, p), crease, depth);
-    StoreHingeWalk(&index);
-  }
-  if (rc || ListWalkBuild()) {
-    FreeHingeIndex(&index);
+  if (!model) return kMissingDataErr;
+  HingeIndex* index = (HingeIndex*)std::calloc(1, sizeof(HingeIndex));
+  if (!index) return kOutOfMemoryErr;
+  VLErr rc = MakeHingeIndex(model, index);
+  if (rc) {
+    FreeHingeIndex(index);
     return rc;
   }
-  // Marking unreached panels state 8 afterwards changes nothing the
-  // collection reads: they have no depth, so it never walks on from them.
-  gKept = {index, ModelSerial(), PlaneSerial(), 1};
+  *hinges = index;
   return kNoErr;
 }
 
-VLErr BuildHingeTree() {
+void FreeHingeIndex(HingeIndex* hinges) {
+  if (!hinges) return;
+  FreeHingeArrays(hinges);
+  std::free(hinges);
+}
+
+VLErr WalkHinges(Plane* p, BaseSeg* g, int32_t depth, HingeIndex* hinges) {
+  ModelState* model = gModelState;
+  if (!p || !model) return kNoErr;
+  HingeIndex own;
+  HingeIndex* index;
+  VLErr rc = UseHingeIndex(model, hinges, &own, &index);
+  if (!rc) {
+    int32_t start = PlaneIndex(index, p);
+    int32_t crease = g ? Lookup(index->creaseLookup, index->creaseCount, g) : kNone;
+    if (ListWalkBuild())
+      WalkDepthFirst(index, (WalkFrame*)index->work, start, PanelOf(index, p), crease, g, depth);
+    else
+      WalkBreadthFirst(index, (int32_t*)index->work, start, PanelOf(index, p), crease, depth);
+    StoreHingeWalk(index);
+  }
+  FinishWithHingeIndex(index, &own);
+  return rc;
+}
+
+VLErr BuildHingeTree(HingeIndex* hinges) {
   ModelState* model = gModelState;
   if (!model || !model->basePlane) return kIncompleteArtworkErr;
   for (Plane* p = model->planes; p; p = p->next) {
     p->depth = -1;
     p->visited = 0;
   }
-  VLErr rc = WalkHinges(model->basePlane, nullptr, 0);
+  VLErr rc = WalkHinges(model->basePlane, nullptr, 0, hinges);
   if (rc) return rc;
   for (Plane* p = model->planes; p; p = p->next) {
     if (!p->visited && p->state == kPlanePanel) p->state = kPlaneUnreachable;
@@ -409,18 +430,12 @@ VLErr BuildHingeTree() {
   return kNoErr;
 }
 
-VLErr CollectOrders(Plane* p, BaseSeg* g) {
+VLErr CollectOrders(Plane* p, BaseSeg* g, HingeIndex* hinges) {
   ModelState* model = gModelState;
   if (!p || !model) return kMissingDataErr;
   HingeIndex own;
-  HingeIndex* index = KeptHingeIndex();
-  VLErr rc = kNoErr;
-  if (index) {
-    std::memset(index->mark, 0, (size_t)index->planeCount);
-  } else {
-    index = &own;
-    rc = MakeHingeIndex(model, index);
-  }
+  HingeIndex* index;
+  VLErr rc = UseHingeIndex(model, hinges, &own, &index);
   WalkFrame* stack = (WalkFrame*)index->work;
   bool expand = false;
   int32_t start = kNone;
@@ -444,15 +459,14 @@ VLErr CollectOrders(Plane* p, BaseSeg* g) {
     rc = ArriveForOrders(index, e.plane, e.panel, e.crease, counter, &expand);
     if (!rc && expand) stack[top++] = {e.panel, counter, index->first[e.panel], e.seg};
   }
-  if (index == &own) FreeHingeIndex(&own);
+  FinishWithHingeIndex(index, &own);
   return rc;
 }
 
-VLErr CollectFoldOrders() {
+VLErr CollectFoldOrders(HingeIndex* hinges) {
   ModelState* model = gModelState;
   if (!model) return kMissingDataErr;
-  VLErr rc = CollectOrders(model->basePlane, nullptr);
-  ForgetKeptHinges();
+  VLErr rc = CollectOrders(model->basePlane, nullptr, hinges);
   if (rc) return rc;
   std::sort(model->orderList + 1, model->orderList + 1 + model->orderCount);
   model->orderList[model->orderCount + 1] = kNeverFoldOrder;

@@ -7,7 +7,6 @@
 #include "export/texture_upload.h"
 #include "model/build_walk.h"
 #include "model/geometry.h"
-#include "model/hinge_tree.h"
 #include "model/segment_index.h"
 #include "model/segment_list_index.h"
 #include "model/vertex_index.h"
@@ -259,32 +258,24 @@ VLErr NewModelSegExt(ModelSegExt** ext) { return AllocateZeroed(ext); }
 
 namespace {
 int64_t gModelSerial = 0;
-int64_t gPlaneSerial = 0;
 }
 
 VLErr NewPlane(Plane** plane) {
   VLErr rc = AllocateZeroed(plane);
   if (rc) return rc;
-  gPlaneSerial++;
   (*plane)->depth = -1;
   return kNoErr;
 }
 
-void FreePlane(Plane* plane) {
-  if (plane) gPlaneSerial++;
-  FreeIfAny(plane);
-}
+void FreePlane(Plane* plane) { FreeIfAny(plane); }
 
 int64_t ModelSerial() { return gModelSerial; }
-
-int64_t PlaneSerial() { return gPlaneSerial; }
 
 VLErr InitModel(ModelState* model) {
   if (!model) return kMissingDataErr;
   gModelSerial++;
   ForgetVertexIndex();
   ForgetSegmentIndex();
-  ForgetKeptHinges();
   RestartPools();
   std::memset(model, 0, sizeof *model);
   model->orderList[0] = kOrderListFirst;
@@ -296,7 +287,6 @@ VLErr ClearModel(ModelState* model) {
   // The indexes point into the lists freed here.
   ForgetVertexIndex();
   ForgetSegmentIndex();
-  ForgetKeptHinges();
   for (BaseVertex* v = model->vertices; v;) {
     BaseVertex* next = v->next;
     FreeVertex(v);

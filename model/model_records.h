@@ -177,8 +177,5 @@ VLErr InitModel(ModelState* model);
 // Counts the InitModel calls: what was worked out from one model's records
 // holds while this stays the same.
 int64_t ModelSerial();
-// Counts the planes made and freed: what was worked out from the planes holds
-// while this and ModelSerial stay the same.
-int64_t PlaneSerial();
 // Frees everything the model holds and leaves it empty and invalid.
 VLErr ClearModel(ModelState* model);
