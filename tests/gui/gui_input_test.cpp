@@ -245,7 +245,6 @@ class GuiFoldAndExport : public ::testing::Test {
       return;
     }
     x.Click(*palette, kFoldX, kFoldY);
-    const std::regex percent("([0-9]+)%");
     for (double waited = 0; waited < kWait && r.progressTitles.size() < 3; waited += 0.02) {
       const std::string title = x.Title(main);
       if (title.find('%') != std::string::npos &&
