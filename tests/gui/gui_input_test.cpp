@@ -97,7 +97,7 @@ class Session {
     fs::create_directories(dir_ / "work");
     std::ofstream(dir_ / "work" / documentName) << document;
     std::ofstream(dir_ / "script.txt") << script;
-    x_->Start(dir_, std::string(VLHOST_PROGRAM) + " --prefs prefs.ini gui work/" + documentName +
+    x_->Start(dir_, std::string(VL_VLHOST_PATH) + " --prefs prefs.ini gui work/" + documentName +
                         " --script script.txt --screenshots shots 2> stderr.txt");
     if (auto main = x_->WaitForWindow(kMainTitle, kWait)) main_ = *main;
     else why_ = "the main window did not open: " + Stderr();

@@ -51,7 +51,7 @@ class GuiSession : public ::testing::Test {
     fs::remove_all(*dir_);
     fs::create_directories(*dir_);
     std::ofstream(*dir_ / "session.txt") << kScript;
-    const std::string command = std::string("xvfb-run -a -s \"-screen 0 1600x1000x24\" ") + VLHOST_PROGRAM +
+    const std::string command = std::string("xvfb-run -a -s \"-screen 0 1600x1000x24\" ") + VL_VLHOST_PATH +
                                 " --prefs " + (*dir_ / "prefs.ini").string() + " gui " + VL_EXAMPLES_DIR +
                                 "/tray.svg --script " + (*dir_ / "session.txt").string() +
                                 " --quit-after-script --screenshots " + (*dir_ / "shots").string() + " 2> " +
@@ -212,7 +212,7 @@ std::vector<ListedWindow> WindowsAfter(const std::string& prefs, const std::stri
   if (!prefs.empty()) std::ofstream(dir / "prefs.ini") << prefs;
   std::ofstream(dir / "script.txt") << script;
   const std::string command = "cd " + dir.string() + " && timeout 120 xvfb-run -a -s \"-screen 0 1600x1000x24\" " +
-                              VLHOST_PROGRAM + " --prefs prefs.ini gui " + VL_EXAMPLES_DIR +
+                              VL_VLHOST_PATH + " --prefs prefs.ini gui " + VL_EXAMPLES_DIR +
                               "/tray.svg --script script.txt --quit-after-script --screenshots shots 2> stderr.txt";
   const int rc = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << name;
@@ -263,7 +263,7 @@ TEST(GuiPalettePlaces, AHeadlessCheckKeepsThePlacesOfTheWorkbench) {
       "[KESTAN-Vorlap3D]\nDebuggerDlgDockCode=328194\nDebuggerDlgDockGroup=KESTAN-VORLAP3D DLGS\n"
       "DebuggerDlgLocation=1370,20\n";
   std::ofstream(dir / "prefs.ini") << prefs;
-  const std::string check = "cd " + dir.string() + " && " + VLHOST_PROGRAM + " --prefs prefs.ini check " +
+  const std::string check = "cd " + dir.string() + " && " + VL_VLHOST_PATH + " --prefs prefs.ini check " +
                             VL_EXAMPLES_DIR + "/tray.svg -o check.png > /dev/null 2>&1";
   ASSERT_EQ(std::system(check.c_str()), 0);
   std::ifstream in(dir / "prefs.ini");
@@ -309,7 +309,7 @@ TEST(GuiScriptedOpen, DocumentsThatCannotBeOpenedFailTheRunWithoutWaiting) {
   for (const Case& c : cases) {
     fs::remove(dir / "shot.png");
     const std::string command = "cd " + dir.string() + " && timeout 120 xvfb-run -a -s \"-screen 0 1600x1000x24\" " +
-                                VLHOST_PROGRAM + " --prefs prefs.ini gui " + c.documents +
+                                VL_VLHOST_PATH + " --prefs prefs.ini gui " + c.documents +
                                 " --script script.txt --quit-after-script 2> stderr.txt";
     const int rc = std::system(command.c_str());
     std::ifstream in(dir / "stderr.txt");
