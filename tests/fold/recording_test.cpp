@@ -14,7 +14,6 @@
 #include <functional>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "host/cli/fold_command.h"
 #include "host/cli/script_runner.h"
@@ -28,6 +27,7 @@
 #include "tests/support/command_run.h"
 #include "tests/support/script_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/video_probe.h"
 #include "tests/support/workbench_fixture.h"
 
 namespace {
@@ -41,17 +41,9 @@ constexpr int kTraySteps = 2, kTuckEndBoxSteps = 4;
 
 // The first video stream's fields, and the file's duration, as ffprobe reads them.
 std::map<std::string, std::string> Probe(const fs::path& file) {
-  CommandRun run = RunCommand(std::string(VL_FFPROBE) +
-                              " -v error -count_frames -select_streams v:0 -show_entries "
-                              "stream=codec_name,width,height,pix_fmt,nb_read_frames,r_frame_rate,color_range,"
-                              "color_space:format=duration -of default=noprint_wrappers=1 '" +
-                              file.string() + "'");
+  CommandRun run = ProbeVideo(VL_FFPROBE, file);
   EXPECT_EQ(run.status, 0) << run.out;
-  std::map<std::string, std::string> fields;
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);)
-    if (size_t eq = line.find('='); eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
-  return fields;
+  return ProbedFields(run.out);
 }
 
 // Decoded frame `n` of a video as a picture.

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "tests/gui/x_session.h"
+#include "tests/support/video_probe.h"
 
 namespace {
 
@@ -401,20 +402,6 @@ struct AnimationExport {
 
 AnimationExport* gAnimation = nullptr;
 
-std::string Probe(const fs::path& video) {
-  const std::string command = std::string(VL_FFPROBE) +
-                              " -v error -select_streams v:0 -show_entries stream=codec_name,width,height,r_frame_rate"
-                              " -show_entries format=format_name -of default=noprint_wrappers=1 '" +
-                              video.string() + "'";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 class GuiAnimationExport : public ::testing::Test {
  protected:
   // Types a whole number into a spinner of the dialog.
@@ -458,7 +445,7 @@ class GuiAnimationExport : public ::testing::Test {
       bench.Close(*chooser, "Return");
       if (WaitForFile(bench.Work() / "tray.webm", kWait)) {
         Sleep(0.3);
-        r.webm = Probe(bench.Work() / "tray.webm");
+        r.webm = vltest::ProbeVideo(VL_FFPROBE, bench.Work() / "tray.webm").out;
       }
     }
 
