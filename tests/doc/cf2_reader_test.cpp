@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cf2_reader.h"
+#include "tests/doc/art_lookup.h"
 
 namespace vlhost {
 namespace {
@@ -14,12 +15,6 @@ const double kMm = 72 / 25.4;
 
 std::string Cf2(const std::string& main, const std::string& subs = "", const std::string& units = "UM\n") {
   return "$BOF\nV2\nORDER\nfree text, with commas\nEND\n" + units + "MAIN,TEST\n" + main + "END\n" + subs + "$EOF\n";
-}
-
-Rect Extent(const Art* a) {
-  Rect r;
-  for (const Segment& s : a->Segments()) r.Add(s.p);
-  return r;
 }
 
 TEST(Cf2Rules, LineTypesGoToTheirLayers) {

@@ -7,6 +7,7 @@
 
 #include "document_open.h"
 #include "dxf_reader.h"
+#include "tests/doc/art_lookup.h"
 
 namespace vlhost {
 namespace {
@@ -34,12 +35,6 @@ std::vector<const Art*> Paths(const Document& d) {
     for (Art* a : d.LayerArtSet(d.LayerAt(i)))
       if (a->Type() == ArtType::Path) out.push_back(a);
   return out;
-}
-
-Rect Extent(const Art* a) {
-  Rect r;
-  for (const Segment& s : a->Segments()) r.Add(s.p);
-  return r;
 }
 
 TEST(DxfUnits, HeaderDecidesThePointsOfADrawingUnit) {

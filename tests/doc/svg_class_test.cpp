@@ -5,16 +5,10 @@
 
 #include "svg_reader.h"
 #include "svg_writer.h"
+#include "tests/doc/art_lookup.h"
 
 namespace vlhost {
 namespace {
-
-Art* ById(const Document& d, const std::string& id) {
-  for (size_t i = 0; i < d.LayerCount(); ++i)
-    for (Art* a : d.LayerArtSet(d.LayerAt(i)))
-      if (a->Id() == id) return a;
-  return nullptr;
-}
 
 std::unique_ptr<Document> Read(const std::string& text) {
   OpenResult r = ReadSvg(text, "class.svg", ".");

@@ -11,6 +11,7 @@
 #include "image_codec.h"
 #include "svg_reader.h"
 #include "svg_writer.h"
+#include "tests/doc/art_lookup.h"
 
 namespace vlhost {
 namespace {
@@ -27,13 +28,6 @@ std::string Wrap(const std::string& rootAttrs, const std::string& body) {
          "xmlns:sodipodi='http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd' "
          "xmlns:tag='urn:vlhost:tags' xmlns:vlhost='urn:vlhost' " +
          rootAttrs + ">" + body + "</svg>";
-}
-
-Art* ById(const Document& d, const std::string& id) {
-  for (size_t i = 0; i < d.LayerCount(); ++i)
-    for (Art* a : d.LayerArtSet(d.LayerAt(i)))
-      if (a->Id() == id) return a;
-  return nullptr;
 }
 
 struct CoordCase {

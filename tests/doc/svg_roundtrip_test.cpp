@@ -17,6 +17,7 @@
 
 #include "svg_reader.h"
 #include "svg_writer.h"
+#include "tests/doc/art_lookup.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_differences.h"
 
@@ -200,13 +201,6 @@ TEST(SvgRoundTrip, APageFromContentKeepsTheLowestPointInRange) {
   EXPECT_NE(r.error.find("coordinate out of range"), std::string::npos) << r.error;
 }
 
-Art* ArtById(const Document& d, const std::string& id) {
-  for (size_t i = 0; i < d.LayerCount(); ++i)
-    for (Art* a : d.LayerArtSet(d.LayerAt(i)))
-      if (a->Id() == id) return a;
-  return nullptr;
-}
-
 // A dieline that Inkscape wrote, changed one way at a time and saved: only
 // the elements of what changed differ from the file, and the change reads back.
 TEST(SvgRoundTrip, SavingRewritesOnlyWhatChanged) {
@@ -220,24 +214,24 @@ TEST(SvgRoundTrip, SavingRewritesOnlyWhatChanged) {
   } cases[] = {
       {"nothing", [](Document&) {}, {}},
       {"a rectangle moved",
-       [&](Document& d) { d.TransformArt(ArtById(d, "rect-outline"), Matrix::Translate(mm, 0), false); },
+       [&](Document& d) { d.TransformArt(ById(d, "rect-outline"), Matrix::Translate(mm, 0), false); },
        {"rect-outline"}},
-      {"an arc moved", [&](Document& d) { d.TransformArt(ArtById(d, "path-arc"), Matrix::Translate(0, mm), false); },
+      {"an arc moved", [&](Document& d) { d.TransformArt(ById(d, "path-arc"), Matrix::Translate(0, mm), false); },
        {"path-arc"}},
       // A kept element goes into a wrapper that places it.
-      {"a text moved", [&](Document& d) { d.TransformArt(ArtById(d, "text-lid"), Matrix::Translate(0, mm), false); },
+      {"a text moved", [&](Document& d) { d.TransformArt(ById(d, "text-lid"), Matrix::Translate(0, mm), false); },
        {"svg5", "layer3"}},
       {"a stroke recoloured",
        [](Document& d) {
-         Art* a = ArtById(d, "crease-right");
+         Art* a = ById(d, "crease-right");
          PathStyle st = a->Style();
          st.stroke.color = {1, 0, 1};
          d.SetStyle(a, st);
        },
        {"crease-right"}},
-      {"an ellipse deleted", [](Document& d) { d.DisposeArt(ArtById(d, "path-ellipse")); }, {"layer3"}},
+      {"an ellipse deleted", [](Document& d) { d.DisposeArt(ById(d, "path-ellipse")); }, {"layer3"}},
       {"a layer hidden", [](Document& d) { d.SetLayerVisible(d.FindLayer("Crease"), false); }, {"layer2"}},
-      {"a tag set", [](Document& d) { d.SetTag(ArtById(d, "crease-left"), "VL3D_Order", "3"); }, {"svg5", "crease-left"}},
+      {"a tag set", [](Document& d) { d.SetTag(ById(d, "crease-left"), "VL3D_Order", "3"); }, {"svg5", "crease-left"}},
   };
   for (const Case& c : cases) {
     OpenResult r = OpenSvg(fixture);
@@ -258,7 +252,7 @@ TEST(SvgRoundTrip, SavingRewritesOnlyWhatChanged) {
   }
   // What a shape or an arc has become is a path: the shape's own attributes go.
   OpenResult r = OpenSvg(fixture);
-  for (const char* id : {"rect-outline", "path-arc"}) r.doc->TransformArt(ArtById(*r.doc, id), Matrix::Scale(2, 2), true);
+  for (const char* id : {"rect-outline", "path-arc"}) r.doc->TransformArt(ById(*r.doc, id), Matrix::Scale(2, 2), true);
   pugi::xml_document xml;
   xml.load_string(WriteSvg(*r.doc).c_str());
   pugi::xml_node rect = xml.select_node("//*[@id='rect-outline']").node();
