@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/boundary_walk.h"
+#include "model/planes.h"
 #include "render/draw_modes.h"
 #include "render/fold_geometry.h"
 #include "render/scene_walk.h"
@@ -251,7 +252,7 @@ class CartonTest : public RenderTest {
   const Plane* PanelAt(const Carton& c, std::pair<double, double> layout) const {
     auto [x, y] = Point(c, layout);
     for (const Plane* p = model_->planes; p; p = p->next)
-      if (p->state == kPlanePanel && p->depth >= 0 && Inside(Outline(p), x, y)) return p;
+      if (p->state == kPlanePanel && p->depth >= 0 && PointInContour(x, y, p)) return p;
     return nullptr;
   }
 
@@ -390,7 +391,7 @@ TEST_F(CartonTest, FlapsAndThePanelsTheyEndOnStayABoardApartInEveryFrame) {
             const double d[3] = {world[0] - k->matrix[12], world[1] - k->matrix[13], world[2] - k->matrix[14]};
             double inK[3];
             for (int i = 0; i < 3; i++) inK[i] = k->matrix[i * 4] * d[0] + k->matrix[i * 4 + 1] * d[1] + k->matrix[i * 4 + 2] * d[2];
-            if (!Inside(Outline(k->panel), inK[0], inK[1])) continue;
+            if (!PointInContour(inK[0], inK[1], k->panel)) continue;
             parallelFrames++;
             // inK[2] is the flap's printed face against the covering panel's.
             EXPECT_GE(std::fabs(inK[2]), kCaliper * 0.999) << "frame " << frame;
@@ -453,15 +454,15 @@ TEST_F(CartonTest, CoveringPanelsHideTheFlapsUnderThemFromEveryViewpoint) {
       SCOPED_TRACE(testing::Message() << carton->name << " at scale " << scale);
       BuildCarton(*carton, scale);
       // The artwork: red over the covering panels.
-      std::vector<std::vector<std::pair<double, double>>> covering;
-      for (const Cover& cover : carton->covers) covering.push_back(Outline(PanelAt(*carton, cover.panel)));
+      std::vector<const Plane*> covering;
+      for (const Cover& cover : carton->covers) covering.push_back(PanelAt(*carton, cover.panel));
       const int side = 256;
       std::vector<uint32_t> texels(side * side, 0xFFFFFFFFu);
       double s = model_->halfExtent;
       for (int j = 0; j < side; j++)
         for (int i = 0; i < side; i++)
-          for (const auto& outline : covering)
-            if (Inside(outline, (i + 0.5) / side * 2 * s - s, s - (j + 0.5) / side * 2 * s))
+          for (const Plane* panel : covering)
+            if (PointInContour((i + 0.5) / side * 2 * s - s, s - (j + 0.5) / side * 2 * s, panel))
               texels[j * side + i] = 0xFF0000FFu;
       model_->texture.name = MakeTexture(side, side, texels, false);
       int checked = 0;
