@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -107,6 +108,18 @@ std::string EntryKey(const std::string& text) {
 }
 
 std::string Extension(const std::string& file) { return Lower(std::filesystem::path(file).extension().string()); }
+
+bool IsModelExport(const std::string& ext) { return ext == ".glb" || ext == ".gltf" || ext == ".obj" || ext == ".html"; }
+
+// The Select Export Format choice a file's extension asks for; nullopt for one
+// that --export does not write.
+std::optional<ExportFormat> ExportFormatOf(const std::string& file) {
+  const std::string ext = Extension(file);
+  if (ext == ".svg") return ExportFormat::kDocument;
+  if (IsModelExport(ext)) return ExportFormat::kModel;
+  if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return ExportFormat::kPicture;
+  return std::nullopt;
+}
 
 // Whether --fps, --hold and --size were given (their values have defaults).
 struct Given {
@@ -222,9 +235,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, FoldArguments*
     if (!once(!slot.empty())) return false;
     slot = v;
     if (arg == "--export") {
-      std::string ext = Extension(v);
-      if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".svg" && ext != ".glb" && ext != ".gltf" &&
-          ext != ".obj" && ext != ".html") {
+      if (!ExportFormatOf(v)) {
         *error = "--export writes .png, .jpg, .svg, .glb, .gltf, .obj or .html files, not \"" + v + "\"";
         return false;
       }
@@ -486,10 +497,7 @@ int Fold(Workbench& bench, ScriptRunner& runner, const FoldArguments& a) {
 
   if (!a.exportFile.empty()) {
     auto before = WriteTime(a.exportFile);
-    const std::string ext = Extension(a.exportFile);
-    const ExportFormat format = ext == ".svg"                                                  ? ExportFormat::kDocument
-                                : ext == ".glb" || ext == ".gltf" || ext == ".obj" || ext == ".html" ? ExportFormat::kModel
-                                                                                               : ExportFormat::kPicture;
+    const ExportFormat format = ExportFormatOf(a.exportFile).value_or(ExportFormat::kPicture);
     const int32_t radio = static_cast<int32_t>(format);
     Steps exporting(&line);
     std::vector<std::string> answer = {kExportFormatDialog, std::to_string(radio)};
@@ -540,8 +548,7 @@ std::optional<FoldArguments> ParseFoldArguments(const std::vector<std::string>& 
     *error = "--size and --both-ways shape a recording: they want --video FILE or --frames DIR";
     return std::nullopt;
   }
-  const std::string ext = Extension(a.exportFile);
-  if (a.modelTexture && ext != ".glb" && ext != ".gltf" && ext != ".obj" && ext != ".html") {
+  if (a.modelTexture && !IsModelExport(Extension(a.exportFile))) {
     *error = "--model-texture sizes a 3D model's artwork: it wants --export FILE.glb|.gltf|.obj|.html";
     return std::nullopt;
   }
