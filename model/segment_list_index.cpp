@@ -62,8 +62,7 @@ void WatchSegmentList(BaseSeg** list) {
   for (WatchedList& w : gWatched) {
     if (w.list) continue;
     w.list = list;
-    w.length = w.indexed = w.failed = 0;
-    for (const BaseSeg* g = *list; g; g = g->next) w.length++;
+    w.length = w.indexed = w.failed = 0;  // the list starts empty
     gWatchedCount++;
     return;
   }
