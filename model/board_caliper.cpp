@@ -1,9 +1,7 @@
 // The board caliper tag on the Cut layer.
 #include "model/board_caliper.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "model/document_art.h"
 #include "model/layer_roles.h"
@@ -27,19 +25,6 @@ void ForEachCutGroup(Visit visit) {
 }
 
 }  // namespace
-
-bool ValidCaliper(double mm) { return std::isfinite(mm) && mm >= 0 && mm <= kMaxCaliperMm; }
-
-bool ParseCaliper(const char* text, double* mm) {
-  if (!text) return false;
-  char* end = nullptr;
-  double value = std::strtod(text, &end);
-  if (end == text) return false;
-  while (*end == ' ' || *end == '\t') end++;
-  if (*end || !ValidCaliper(value)) return false;
-  *mm = value;
-  return true;
-}
 
 double ReadBoardCaliper() {
   double mm = kDefaultCaliperMm;

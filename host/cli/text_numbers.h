@@ -3,8 +3,11 @@
 #pragma once
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "board_caliper_limits.h"  // ParseCaliper, kMaxCaliperMm
 
 namespace vlhost {
 
@@ -24,14 +27,12 @@ inline bool ParseReal(const std::string& text, double* value) {
   return !errno && *end == 0 && std::isfinite(*value);
 }
 
-// A board caliper in millimetres: what the plug-in's Board Caliper dialog
-// takes, 0 (thin surfaces) to 10.
-constexpr double kMaxCaliperMm = 10.0;
-inline bool ParseCaliperMm(const std::string& text, double* mm) {
-  return ParseReal(text, mm) && *mm >= 0 && *mm <= kMaxCaliperMm;
-}
+// A board caliper as the plug-in's Board Caliper dialog takes it.
+inline bool ParseCaliperMm(const std::string& text, double* mm) { return ParseCaliper(text.c_str(), mm); }
 inline std::string CaliperError(const std::string& text) {
-  return "the board caliper is a number of millimetres from 0 to 10, not \"" + text + "\"";
+  char max[32];
+  std::snprintf(max, sizeof max, "%g", kMaxCaliperMm);
+  return std::string("the board caliper is a number of millimetres from 0 to ") + max + ", not \"" + text + "\"";
 }
 
 }  // namespace vlhost
