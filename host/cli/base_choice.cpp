@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "host/doc/user_coordinates.h"
+#include "host/sort/dieline_lines.h"
 #include "host/sort/layer_roles.h"
 
 namespace vlhost {
@@ -33,14 +34,10 @@ namespace {
 constexpr double kRasterSide = 1500;
 constexpr int kMargin = 2;
 constexpr double kLineWidth = 1.5;
-// A point this close to a crease line (points) lies on it, as the model's
-// default tolerance reads it, or on its drawn stroke.
-constexpr double kOnLineTolerance = 0.02;
 
-std::vector<const Art*> LinePaths(const Document& doc, bool creasesOnly) {
+std::vector<const Art*> LinePaths(const Document& doc) {
   std::vector<const Art*> paths;
   for (LayerRoleCode role : {LayerRoleCode::Crease, LayerRoleCode::Cut}) {
-    if (creasesOnly && role == LayerRoleCode::Cut) continue;
     for (const Art* a : RolePaths(doc, role))
       if (a->Segments().size() > 1) paths.push_back(a);
   }
@@ -78,7 +75,7 @@ struct LineRaster {
 
 LineRaster DrawLines(const Document& doc) {
   LineRaster r;
-  std::vector<const Art*> paths = LinePaths(doc, false);
+  std::vector<const Art*> paths = LinePaths(doc);
   Rect box;
   for (const Art* a : paths)
     ForEachCubic(a, [&](Point p0, Point c0, Point c1, Point p1) {
@@ -182,33 +179,16 @@ std::vector<int> LineDistance(const LineRaster& r) {
   return d;
 }
 
-double DistanceToSegment(Point p, Point a, Point b) {
-  double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
-  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
-Point CubicAt(Point p0, Point c0, Point c1, Point p1, double t) {
-  double s = 1 - t, b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
-  return {b0 * p0.x + b1 * c0.x + b2 * c1.x + b3 * p1.x, b0 * p0.y + b1 * c0.y + b2 * c1.y + b3 * p1.y};
-}
-
-// Whether the point lies on a crease line as drawn: within the tolerance or
-// its stroke's half width.
+// Whether the point lies on a crease line as drawn: within the distance at
+// which lines touch or its stroke's half width.
 bool OnACrease(const Document& doc, Point p) {
-  for (const Art* a : LinePaths(doc, true)) {
-    double reach = std::max(kOnLineTolerance, doc.StyleOf(a).strokeWidth / 2);
-    bool on = false;
-    ForEachCubic(a, [&](Point p0, Point c0, Point c1, Point p1) {
-      constexpr int kChords = 16;
-      Point prev = p0;
-      for (int k = 1; k <= kChords && !on; ++k) {
-        Point q = CubicAt(p0, c0, c1, p1, double(k) / kChords);
-        on = DistanceToSegment(p, prev, q) <= reach;
-        prev = q;
-      }
-    });
-    if (on) return true;
+  const DielineLines lines(doc);
+  for (const DielineLine& line : lines.Lines()) {
+    if (line.kind != LayerRoleCode::Crease) continue;
+    const double reach = std::max(kTouchDistance, doc.StyleOf(line.path).strokeWidth / 2);
+    Point nearest;
+    for (size_t i = 0; i + 1 < line.points.size(); ++i)
+      if (DistanceToPiece(p, line.points[i], line.points[i + 1], &nearest) <= reach) return true;
   }
   return false;
 }
