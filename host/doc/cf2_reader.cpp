@@ -30,6 +30,7 @@
 #include <map>
 
 #include "line_drawing.h"
+#include "text_util.h"
 
 namespace vlhost {
 
@@ -81,7 +82,7 @@ class Reader {
     while (pos < text.size()) {
       size_t end = text.find('\n', pos);
       if (end == std::string_view::npos) end = text.size();
-      std::string_view raw = TrimBlanks(text.substr(pos, end - pos));
+      std::string_view raw = Trim(text.substr(pos, end - pos));
       pos = end + 1;
       ++line;
       if (raw.empty()) continue;
@@ -98,10 +99,10 @@ class Reader {
       }
       Record r{line, {}, {}};
       size_t comma = raw.find(',');
-      r.kind = UpperCase(TrimBlanks(raw.substr(0, comma)));
+      r.kind = UpperCase(Trim(raw.substr(0, comma)));
       while (comma != std::string_view::npos) {
         size_t next = raw.find(',', comma + 1);
-        r.fields.push_back(TrimBlanks(raw.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1)));
+        r.fields.push_back(Trim(raw.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1)));
         comma = next;
       }
       if (r.kind == "UM" || r.kind == "UI") {  // allowed in the header and in blocks

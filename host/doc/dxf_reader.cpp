@@ -36,6 +36,7 @@
 #include <unordered_map>
 
 #include "line_drawing.h"
+#include "text_util.h"
 
 namespace vlhost {
 
@@ -95,14 +96,14 @@ class PairReader {
     std::string_view codeLine, value;
     if (!lines_.Next(&codeLine)) return false;
     size_t line = lines_.Number();
-    std::string_view code = TrimBlanks(codeLine);
+    std::string_view code = Trim(codeLine);
     if (code.empty() && !lines_.Next(&value)) return false;  // blank lines at the end
     int c = 0;
     auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), c);
     if (ec != std::errc() || end != code.data() + code.size())
       Fail(line, "group code \"" + std::string(code.substr(0, 40)) + "\" is not a number");
     if (!lines_.Next(&value)) Fail(line, "group code " + std::to_string(c) + " has no value");
-    *p = Pair{c, TrimBlanks(value), line};
+    *p = Pair{c, Trim(value), line};
     return true;
   }
   void PushBack(const Pair& p) {
@@ -771,8 +772,8 @@ bool LooksLikeDxf(std::string_view head) {
   std::string_view code, value;
   for (int pairs = 0; pairs < 16; ++pairs) {
     if (!lines.Next(&code) || !lines.Next(&value)) return false;
-    if (TrimBlanks(code) == "999") continue;
-    return TrimBlanks(code) == "0" && UpperCase(TrimBlanks(value)) == "SECTION";
+    if (Trim(code) == "999") continue;
+    return Trim(code) == "0" && UpperCase(Trim(value)) == "SECTION";
   }
   return false;
 }

@@ -176,16 +176,4 @@ void WarnNotRead(const std::string& name, const char* what, const std::map<std::
   warnings->push_back(name + ": " + std::to_string(total) + " " + what + " were not read (" + kinds + ")");
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && std::isspace((unsigned char)s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::isspace((unsigned char)s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper((unsigned char)c));
-  return out;
-}
-
 }  // namespace vlhost

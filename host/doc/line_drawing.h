@@ -91,7 +91,4 @@ OpenResult ReadGuarded(const std::string& name,
 void WarnNotRead(const std::string& name, const char* what, const std::map<std::string, size_t>& counts,
                  std::vector<std::string>* warnings);
 
-std::string_view TrimBlanks(std::string_view s);
-std::string UpperCase(std::string_view s);
-
 }  // namespace vlhost

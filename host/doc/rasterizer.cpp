@@ -8,6 +8,7 @@
 
 #include "file_io.h"
 #include "text_art.h"
+#include "text_util.h"
 
 namespace vlhost {
 
@@ -130,11 +131,6 @@ bool HiddenOrUnder(const Art* a) {
   for (; a; a = a->Parent())
     if (a->UserAttrs() & kArtHidden) return true;
   return false;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower((unsigned char)c));
-  return s;
 }
 
 }  // namespace

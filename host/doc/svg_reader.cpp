@@ -66,6 +66,7 @@
 #include "path_data.h"
 #include "svg_source.h"
 #include "svg_style.h"
+#include "text_util.h"
 #include "text_art.h"
 
 namespace vlhost {
@@ -79,11 +80,6 @@ constexpr double kMinPageSide = 0.001;
 struct Failure {
   std::string message;
 };
-
-std::string_view LocalName(const char* name) {
-  const char* colon = std::strchr(name, ':');
-  return colon ? colon + 1 : name;
-}
 
 // Prefixes bound to the namespaces the reader looks at.
 struct Prefixes {

@@ -1,5 +1,6 @@
 // SVG colours, lengths, CSS rules and the style cascade; see svg_style.h.
 #include "svg_style.h"
+#include "text_util.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,18 +11,6 @@
 namespace vlhost {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace((unsigned char)s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::isspace((unsigned char)s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = char(std::tolower((unsigned char)c));
-  return r;
-}
 
 // Leading number of s; rest gets what follows it.
 bool LeadingNumber(std::string_view s, double* v, std::string_view* rest) {

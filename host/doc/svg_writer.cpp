@@ -23,6 +23,7 @@
 #include "path_data.h"
 #include "svg_reader.h"
 #include "svg_source.h"
+#include "text_util.h"
 
 namespace vlhost {
 
@@ -135,12 +136,6 @@ std::vector<std::string> SplitStyle(std::string_view style) {
   return parts;
 }
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace((unsigned char)s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::isspace((unsigned char)s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
-
 // Sets one property in an element's style attribute, keeping the others as
 // written; the presentation attribute of that name goes, as the style says it.
 void SetStyleProperty(pugi::xml_node el, const std::string& name, const std::string& value) {
@@ -148,8 +143,8 @@ void SetStyleProperty(pugi::xml_node el, const std::string& name, const std::str
   bool set = false;
   for (const std::string& part : SplitStyle(el.attribute("style").as_string(""))) {
     size_t colon = part.find(':');
-    if (Trimmed(part).empty()) continue;
-    if (colon != std::string::npos && Trimmed(std::string_view(part).substr(0, colon)) == name) {
+    if (Trim(part).empty()) continue;
+    if (colon != std::string::npos && Trim(std::string_view(part).substr(0, colon)) == name) {
       if (!set) kept.push_back(name + ":" + value);
       set = true;
     } else {

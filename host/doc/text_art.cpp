@@ -1,6 +1,7 @@
 // Reading text elements into text records; see text_art.h (text_layout.cpp
 // lays them out and draws them).
 #include "text_art.h"
+#include "text_util.h"
 
 #include <pango/pangocairo.h>
 
@@ -13,23 +14,6 @@
 namespace vlhost {
 
 namespace {
-
-std::string_view LocalName(const char* name) {
-  const char* colon = std::strchr(name, ':');
-  return colon ? colon + 1 : name;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = (char)std::tolower((unsigned char)c);
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace((unsigned char)s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::isspace((unsigned char)s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // "'DejaVu Sans', Arial" → the families without quotes, in order.
 std::vector<std::string> Families(std::string_view list) {
