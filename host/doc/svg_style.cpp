@@ -12,16 +12,6 @@ namespace vlhost {
 
 namespace {
 
-// Leading number of s; rest gets what follows it.
-bool LeadingNumber(std::string_view s, double* v, std::string_view* rest) {
-  s = Trim(s);
-  const char* b = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
-  auto r = std::from_chars(b, s.data() + s.size(), *v);
-  if (r.ec != std::errc() || !std::isfinite(*v)) return false;
-  *rest = Trim(std::string_view(r.ptr, size_t(s.data() + s.size() - r.ptr)));
-  return true;
-}
-
 std::string StripComments(std::string_view css) {
   std::string out;
   for (size_t i = 0; i < css.size(); ++i) {
@@ -113,6 +103,15 @@ bool ParseDashList(std::string_view s, double percentBase, std::vector<double>* 
 }
 
 }  // namespace
+
+bool LeadingNumber(std::string_view s, double* v, std::string_view* rest) {
+  s = Trim(s);
+  const char* b = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+  auto r = std::from_chars(b, s.data() + s.size(), *v);
+  if (r.ec != std::errc() || !std::isfinite(*v)) return false;
+  *rest = Trim(std::string_view(r.ptr, size_t(s.data() + s.size() - r.ptr)));
+  return true;
+}
 
 bool ParseColor(std::string_view s, Color* c) {
   s = Trim(s);

@@ -19,6 +19,10 @@ bool ParseColor(std::string_view s, Color* c);
 // for garbage or an unknown unit.
 bool ParseLength(std::string_view s, double percentOf, double* v, std::string* error);
 
+// The number s starts with (after white space); rest gets what follows it,
+// trimmed. False when s does not start with a finite number.
+bool LeadingNumber(std::string_view s, double* v, std::string_view* rest);
+
 // Points per unit of an absolute unit ("" and "px" included); 0 for unknown units.
 double PointsPerUnit(std::string_view unit);
 

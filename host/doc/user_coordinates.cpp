@@ -1,30 +1,21 @@
 // Positions in the user's coordinates; see user_coordinates.h.
 #include "user_coordinates.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "svg_style.h"
+#include "text_util.h"
 
 namespace vlhost {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 bool ReadCoordinate(std::string_view text, double* value, double* pointsPerUnit, std::string* error) {
-  text = Trim(text);
-  const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
-  auto r = std::from_chars(begin, text.data() + text.size(), *value);
-  if (r.ec != std::errc() || text.empty() || !std::isfinite(*value)) {
-    *error = "\"" + std::string(text) + "\" is not a number";
+  std::string_view unit;
+  if (!LeadingNumber(text, value, &unit)) {
+    *error = "\"" + std::string(Trim(text)) + "\" is not a number";
     return false;
   }
-  std::string_view unit = Trim(std::string_view(r.ptr, size_t(text.data() + text.size() - r.ptr)));
   *pointsPerUnit = unit.empty() ? 0 : PointsPerUnit(unit);
   if (!unit.empty() && *pointsPerUnit == 0) {
     *error = "unknown unit \"" + std::string(unit) + "\" (mm, cm, in, pt, pc or px, or none for user units)";
